@@ -1,0 +1,8 @@
+# Warnings are errors on both toolchains.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror)
+
+if(WIN32)
+  # The DLL and every Windows program carry their runtime inside them
+  # (libgcc, libstdc++, winpthread), so they need nothing beyond system DLLs.
+  add_link_options(-static)
+endif()

@@ -1,0 +1,35 @@
+// Day numbers and seconds of the day from calendar dates and clock times.
+//
+// A DayNumber is the Julian Day Number minus one for dates from the year 1
+// on; it counts on without a gap backwards to 1 January -4713 (0). Dates
+// follow the Julian calendar up to 14 October 1582 and the Gregorian one
+// from 15 October 1582. -1 marks an invalid date or time.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kInvalidDayNumber = -1;
+constexpr int32_t kInvalidSecondsOfDay = -1;
+
+// Days of each month of a common year, indexed by the month itself
+// (entry 0 is never consulted: month 0 is rejected first).
+extern const uint16_t MonthLengthTable[13];
+
+// The DayNumber of an accepted date (years -4713 to 32767), else -1.
+// Month and day are unsigned, so a negative field arrives as a large value.
+int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
+
+// The day-count formula behind it, without validation.
+int32_t YmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
+
+// (hours * 60 + minutes) * 60 + seconds, or -1 unless 0-23, 0-59, 0-59.
+int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds);
+
+struct HmsParts {
+  uint16_t hours;
+  uint16_t minutes;
+  uint16_t seconds;
+};
+
+// Splits a count of seconds from 0 on; each part is kept in 16 bits.
+HmsParts SecondsToHms(int32_t seconds);

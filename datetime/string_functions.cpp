@@ -1,0 +1,95 @@
+#include "calendar.h"
+#include "functions.h"
+#include "text_scan.h"
+
+namespace {
+
+// Positions in "2004/02/29 13:45:07.25".
+constexpr std::size_t kTimePartStart = 11;
+
+struct FixedField {
+  int32_t start;
+  int32_t length;
+};
+constexpr FixedField kYearField = {0, 4};
+constexpr FixedField kMonthField = {5, 2};
+constexpr FixedField kDayField = {8, 2};
+constexpr FixedField kHoursField = {11, 2};
+constexpr FixedField kMinutesField = {14, 2};
+constexpr FixedField kSecondsField = {17, 2};
+
+// Fields reach the calendar as their low 16 bits; the field widths keep
+// every value within 16 bits, and a negative month, day or time field then
+// arrives as a large unsigned value that fails validation.
+uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
+
+int32_t ReadField(const char16_t* text, FixedField field) {
+  return FieldToInt(text, field.start, field.length);
+}
+
+int32_t FixedSecondsOfDay(const char16_t* text) {
+  return HmsToSeconds(Low16(ReadField(text, kHoursField)), Low16(ReadField(text, kMinutesField)),
+                      Low16(ReadField(text, kSecondsField)));
+}
+
+} // namespace
+
+UFStatus DTSToDateW(UFInvocation* invocation) {
+  const UFArgument* argument = GetArgument(invocation, 1);
+  if (argument == nullptr) {
+    return UFStatusArgumentMissing;
+  }
+  // Fields the scan did not reach default to 1 January of the year 1.
+  int32_t fields[3] = {1, 1, 1};
+  ScanFields(ArgumentText(argument), kDateScanLayout, fields);
+  StoreDateResult(invocation,
+                  CheckedYmdToDayNumber(static_cast<int16_t>(fields[0]), Low16(fields[1]), Low16(fields[2])));
+  return UFStatusOk;
+}
+
+UFStatus DTSToTimeStringW(UFInvocation* invocation) {
+  const UFArgument* argument = GetArgument(invocation, 1);
+  char16_t* output = ResultTextBuffer(invocation);
+  // Without an output buffer there is nowhere to put the result.
+  if (argument == nullptr || output == nullptr) {
+    return UFStatusArgumentMissing;
+  }
+  CopyBoundedText(output, TextFrom(ArgumentText(argument), kTimePartStart), kResultTextCapacity);
+  return UFStatusOk;
+}
+
+UFStatus DTSToSecondsW(UFInvocation* invocation) {
+  const UFArgument* argument = GetArgument(invocation, 1);
+  if (argument == nullptr) {
+    return UFStatusArgumentMissing;
+  }
+  // Fields the scan did not reach are 0; nothing is validated. The
+  // hundredths are a two-unit integer, not a fraction (.5 is 5).
+  int32_t fields[4] = {0, 0, 0, 0};
+  ScanFields(TextFrom(ArgumentText(argument), kTimePartStart), kTimeScanLayout, fields);
+  const int32_t hundredths = ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
+  StoreNumberResult(invocation, static_cast<double>(hundredths));
+  return UFStatusOk;
+}
+
+UFStatus DTSToDateTimeW(UFInvocation* invocation) {
+  const UFArgument* argument = GetArgument(invocation, 1);
+  if (argument == nullptr) {
+    return UFStatusArgumentMissing;
+  }
+  const char16_t* text = ArgumentText(argument);
+  const int32_t dayNumber = CheckedYmdToDayNumber(static_cast<int16_t>(ReadField(text, kYearField)),
+                                                  Low16(ReadField(text, kMonthField)),
+                                                  Low16(ReadField(text, kDayField)));
+  StoreDateTimeResult(invocation, dayNumber, FixedSecondsOfDay(text));
+  return UFStatusOk;
+}
+
+UFStatus DTSToTimeFieldW(UFInvocation* invocation) {
+  const UFArgument* argument = GetArgument(invocation, 1);
+  if (argument == nullptr) {
+    return UFStatusArgumentMissing;
+  }
+  StoreTimeResult(invocation, FixedSecondsOfDay(ArgumentText(argument)));
+  return UFStatusOk;
+}

@@ -1,0 +1,47 @@
+// Reading decimal fields out of 16-bit text without the C runtime: no
+// locale, no wchar_t, no heap, and never a unit past the terminator.
+//
+// Character classes are ASCII only: white space is space, tab, line feed,
+// vertical tab, form feed and carriage return; digits are 0 to 9. A digit of
+// another script is not a digit (reading it as one would give a wrong value).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr bool IsScanSpace(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
+constexpr bool IsScanDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
+// A run of numeric conversions, each of a maximum width, with one literal
+// character between neighbours: "%4d/%2d/%2d" is {3, {4, 2, 2}, {'/', '/'}}.
+struct ScanLayout {
+  uint8_t fieldCount;
+  uint8_t widths[4];
+  char16_t separators[3];
+};
+
+extern const ScanLayout kDateScanLayout; // %4d/%2d/%2d
+extern const ScanLayout kTimeScanLayout; // %2d:%2d:%2d.%2d
+
+// Works through the layout from left to right, as formatted input does:
+// a conversion skips white space (not counted toward its width), then takes
+// an optional sign and digits, at most `width` units with the sign, and
+// succeeds on at least one digit; a separator must be the very next unit.
+// Stops at the first step that fails and returns the number of conversions
+// that succeeded (end of text before the first one also gives 0). Only
+// values[0 .. result) are written.
+int ScanFields(const char16_t* text, const ScanLayout& layout, int32_t* values);
+
+// The text from `position` on; a text that ends earlier gives its
+// terminator, so every position at or past the end reads as empty.
+// Looks at no more than `position` units.
+const char16_t* TextFrom(const char16_t* text, std::size_t position);
+
+// The decimal value of the field of `length` units at `start`, read like a
+// 32-unit scratch copy converted by a string-to-integer routine: leading
+// white space, optional sign, digits; no digit gives 0. A start or length
+// below 0, or a field reaching past unit 32, reads as empty.
+int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
+
+// Copies at most capacity - 1 units of `text` into `out` and terminates it.
+void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity);

@@ -1,0 +1,11 @@
+// The platform's dynamic loader, as the host uses it.
+#pragma once
+
+#include <string>
+
+extern const char* const kDefaultLibraryFileName;
+
+// Null on failure, with the platform's reason in `error`.
+void* OpenModule(const std::string& path, std::string& error);
+void* FindModuleSymbol(void* module, const char* name);
+void CloseModule(void* module);

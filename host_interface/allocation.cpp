@@ -1,0 +1,15 @@
+#include "allocation.h"
+
+#include <cstdlib>
+
+namespace {
+LibraryAllocator CurrentAllocator = nullptr;
+}
+
+void* AllocateLibraryMemory(std::size_t size) {
+  return CurrentAllocator != nullptr ? CurrentAllocator(size) : std::malloc(size);
+}
+
+void ReleaseLibraryMemory(void* block) { std::free(block); }
+
+void SetLibraryAllocator(LibraryAllocator allocator) { CurrentAllocator = allocator; }

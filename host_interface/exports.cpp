@@ -1,0 +1,34 @@
+#include "exports.h"
+
+#include "registry.h"
+
+// The host passes only the indexes of its catalog (0 to 7, 0 to 8 for the
+// memory-calculation request and the message). Anything else must not call
+// through a missing row or read outside a table, so it gets the answer of
+// the terminator row: no result (status 6, nothing written), no
+// memory-calculation routine (7), and the empty message text.
+
+unsigned char* UF12GetFunctionDefinitions() { return BuildCatalog(); }
+
+UFStatus UF12CallFunction(uint32_t index, UFInvocation* invocation) {
+  if (index >= kFunctionCount || invocation == nullptr) {
+    return UFStatusArgumentMissing;
+  }
+  return SlotTable[index].callRoutine(invocation);
+}
+
+UFStatus UF12CallMemCalcFunction(uint32_t index, void* request) {
+  if (index > kFunctionCount || SlotTable[index].memCalcRoutine == nullptr) {
+    return UFStatusNoMemCalc;
+  }
+  return SlotTable[index].memCalcRoutine(request);
+}
+
+const char16_t* UF12ErrorRecovery(const void* errorInfo) {
+  static constexpr char16_t kNoMessage[1] = {0};
+  if (errorInfo == nullptr) {
+    return kNoMessage;
+  }
+  const auto messageIndex = uf::Load<uint16_t>(errorInfo, uf::kErrorInfoMessageIndex);
+  return messageIndex < kMessageCount ? MessageTable[messageIndex] : kNoMessage;
+}

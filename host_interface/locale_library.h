@@ -1,0 +1,23 @@
+// The three operations of the maker's locale library that the library
+// calls. The Windows build imports them by ordinal from brennic-1-0.dll
+// (50, 53, 51); the Linux build links libbrennic-1-0.so; the unit tests
+// link a recording double instead.
+#pragma once
+
+#if defined(_WIN32)
+#define BRENNIC_API
+#else
+#define BRENNIC_API __attribute__((visibility("default")))
+#endif
+
+#include <cstdint>
+
+extern "C" {
+// Opens the localized resource module named by `pattern` for the module
+// `owner`; null when none could be opened.
+BRENNIC_API void* OpenResourceModule(void* owner, int32_t reserved, const char16_t* pattern, int32_t flags);
+// Loads string `id` for `locale` into `buffer` (capacity in 16-bit units,
+// terminator included); always leaves a terminated text.
+BRENNIC_API int32_t LoadResourceString(void* module, uint16_t locale, int32_t id, char16_t* buffer, int32_t capacity);
+BRENNIC_API int32_t CloseResourceModule(void* module);
+}

@@ -1,0 +1,12 @@
+// Load notifications on Windows: the only place the library learns its own
+// module handle.
+#include <windows.h>
+
+#include "lifecycle.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+  (void)reason;
+  (void)reserved;
+  ModuleHandle = module;
+  return TRUE;
+}

@@ -1,0 +1,95 @@
+// Byte layout of the records the host hands to the library, and the one
+// accessor through which every function routine reaches its argument.
+//
+// The host packs its records without alignment gaps, so 8-byte pointers
+// stand at offsets such as 2 and 30. No struct is ever laid over host
+// memory: every field is read and written with memcpy at its byte offset,
+// which is correct at any address.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+static_assert(sizeof(void*) == 8, "the host records hold 8-byte pointers");
+static_assert(sizeof(char16_t) == 2, "host text is 16-bit units");
+static_assert(sizeof(double) == 8, "a Number is an IEEE 754 double");
+#if defined(__BYTE_ORDER__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the host records are little-endian");
+#endif
+
+// Opaque host records: only byte offsets into them carry meaning.
+struct UFInvocation;
+struct UFArgument;
+
+enum UFStatus : int32_t {
+  UFStatusOk = 0,
+  UFStatusArgumentMissing = 6,
+  UFStatusNoMemCalc = 7,
+};
+
+namespace uf {
+
+// UFInvocation
+constexpr std::size_t kInvocationResultArea = 2;     // 8 bytes
+constexpr std::size_t kInvocationFirstArgument = 30; // pointer to UFArgument
+// UFArgument
+constexpr std::size_t kArgumentNext = 2;   // pointer to the next UFArgument
+constexpr std::size_t kArgumentValue = 16; // 8 bytes
+// Within a value area (result or argument value)
+constexpr std::size_t kDateTimeDay = 0;     // int32 DayNumber
+constexpr std::size_t kDateTimeSeconds = 4; // int32 SecondsOfDay
+
+template <typename T> inline T Load(const void* record, std::size_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
+  return value;
+}
+
+template <typename T> inline void Store(void* record, std::size_t offset, T value) {
+  std::memcpy(static_cast<unsigned char*>(record) + offset, &value, sizeof value);
+}
+
+} // namespace uf
+
+// The argument node at a 1-based position, or null. The count is 16-bit
+// and wraps, so position 0 stands for 65536.
+const UFArgument* GetArgument(const UFInvocation* invocation, uint16_t position);
+
+// Value readers for a node's value area and writers for the result area.
+inline int32_t ArgumentDayNumber(const UFArgument* node) {
+  return uf::Load<int32_t>(node, uf::kArgumentValue + uf::kDateTimeDay);
+}
+inline int32_t ArgumentSecondsOfDay(const UFArgument* node) {
+  return uf::Load<int32_t>(node, uf::kArgumentValue + uf::kDateTimeSeconds);
+}
+// A String argument whose text pointer is null reads as the empty text.
+inline const char16_t* ArgumentText(const UFArgument* node) {
+  static constexpr char16_t kEmpty[1] = {0};
+  const char16_t* text = uf::Load<const char16_t*>(node, uf::kArgumentValue);
+  return text != nullptr ? text : kEmpty;
+}
+
+inline void StoreDateResult(UFInvocation* invocation, int32_t dayNumber) {
+  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, dayNumber);
+}
+inline void StoreTimeResult(UFInvocation* invocation, int32_t secondsOfDay) {
+  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, secondsOfDay);
+}
+inline void StoreDateTimeResult(UFInvocation* invocation, int32_t dayNumber, int32_t secondsOfDay) {
+  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, dayNumber);
+  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeSeconds, secondsOfDay);
+}
+inline void StoreNumberResult(UFInvocation* invocation, double number) {
+  uf::Store(invocation, uf::kInvocationResultArea, number);
+}
+// For a String result the host places its output buffer's address in the
+// result area; the routine writes into that buffer and leaves the address.
+inline char16_t* ResultTextBuffer(const UFInvocation* invocation) {
+  return uf::Load<char16_t*>(invocation, uf::kInvocationResultArea);
+}
+
+// The host's output buffer for a String result holds this many units,
+// terminator included.
+constexpr std::size_t kResultTextCapacity = 511;

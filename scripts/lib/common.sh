@@ -1,0 +1,43 @@
+# Shared by the scripts: what the builds need and how Wine is run.
+
+WINE_DIR=/usr/lib/wine
+REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
+
+missing_packages() {
+  local missing=()
+  for package in "${REQUIRED_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "${package}" 2>/dev/null | grep -q "install ok installed" || missing+=("${package}")
+  done
+  echo "${missing[@]:-}"
+}
+
+ensure_packages() {
+  local missing
+  missing="$(missing_packages)"
+  [[ -z "${missing// /}" ]] && return 0
+  if [[ "$(id -u)" -eq 0 ]]; then
+    echo "=== installing: ${missing}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ${missing}
+  else
+    echo "missing packages: ${missing}" >&2
+    echo "install them with: sudo apt-get install ${missing}" >&2
+    exit 1
+  fi
+}
+
+# One Wine prefix inside the build tree and one persistent wineserver, so
+# every Windows test program starts in well under a second.
+start_wine() {
+  export WINEPREFIX="${PWD}/build/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export PATH="${WINE_DIR}:${PATH}"
+  mkdir -p "${WINEPREFIX}"
+  if [[ ! -f "${WINEPREFIX}/system.reg" ]]; then
+    echo "=== creating the Wine prefix"
+    "${WINE_DIR}/wine64" wineboot --init >/dev/null 2>&1 || true
+  fi
+  "${WINE_DIR}/wineserver" -p
+}
