@@ -1,0 +1,217 @@
+// The catalog, the memory-calculation and message entry points and the
+// version, read through the exports the way a host reads them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_invocation.h"
+
+namespace {
+
+using host::Library;
+using host::LoadAt;
+
+constexpr std::size_t kEntryLength = 44;
+constexpr uint32_t kFunctionCount = 8;
+constexpr std::size_t kDescriptionCapacity = 150;
+
+struct CatalogRow {
+  const char16_t* prototype;
+  const char16_t* templateText;
+};
+
+constexpr CatalogRow kCatalog[kFunctionCount] = {
+    {u"Date DTSToDateW (String)", u"DTSToDateW (!)"},
+    {u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)"},
+    {u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)"},
+    {u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)"},
+    {u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)"},
+    {u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)"},
+    {u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)"},
+    {u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)"},
+};
+
+const unsigned char* Entry(const unsigned char* entries, std::size_t k) { return entries + kEntryLength * k; }
+
+const char16_t* TextField(const unsigned char* entry, std::size_t offset) {
+  return LoadAt<const char16_t*>(entry, offset);
+}
+
+// The text at `text`, which must be terminated within `limit` units.
+::testing::AssertionResult HoldsText(const char16_t* text, std::u16string_view expected, std::size_t limit) {
+  if (text == nullptr) {
+    return ::testing::AssertionFailure() << "null text";
+  }
+  bool terminated = false;
+  const std::u16string read = host::ReadText(text, limit, terminated);
+  if (!terminated) {
+    return ::testing::AssertionFailure() << "no terminator within " << limit << " units";
+  }
+  if (read != expected) {
+    return ::testing::AssertionFailure() << "\"" << host::Printable(read) << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult IsShortText(const char16_t* text, std::size_t limit) {
+  if (text == nullptr) {
+    return ::testing::AssertionFailure() << "null text";
+  }
+  bool terminated = false;
+  host::ReadText(text, limit, terminated);
+  return terminated ? ::testing::AssertionSuccess()
+                    : ::testing::AssertionFailure() << "no terminator within " << limit << " units";
+}
+
+TEST(CatalogTest, HeaderAndEntriesCarryTheEightFunctionsInOrder) {
+  const unsigned char* header = Library().getFunctionDefinitions();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(LoadAt<uint16_t>(header, 0), 10);
+  const auto* entries = LoadAt<const unsigned char*>(header, 2);
+  ASSERT_NE(entries, nullptr);
+
+  for (uint32_t k = 0; k < kFunctionCount; ++k) {
+    SCOPED_TRACE("entry " + std::to_string(k));
+    const unsigned char* entry = Entry(entries, k);
+    EXPECT_TRUE(HoldsText(TextField(entry, 0), kCatalog[k].prototype, 64));
+    EXPECT_TRUE(HoldsText(TextField(entry, 8), kCatalog[k].templateText, 64));
+    EXPECT_TRUE(IsShortText(TextField(entry, 16), kDescriptionCapacity));
+    EXPECT_EQ(TextField(entry, 24), nullptr);
+    EXPECT_EQ(LoadAt<uint32_t>(entry, 32), k);
+    EXPECT_EQ(LoadAt<uint16_t>(entry, 36), 0); // attributeA
+    EXPECT_EQ(LoadAt<uint16_t>(entry, 38), 0); // attributeB
+    EXPECT_EQ(LoadAt<uint16_t>(entry, 40), 0); // no memory-calculation routine
+    EXPECT_EQ(LoadAt<uint16_t>(entry, 42), 0);
+  }
+  EXPECT_EQ(TextField(Entry(entries, kFunctionCount), 0), nullptr);
+}
+
+TEST(CatalogTest, SecondRequestHandsOutTheSameCatalog) {
+  const unsigned char* first = Library().getFunctionDefinitions();
+  ASSERT_NE(first, nullptr);
+  const auto* entries = LoadAt<const unsigned char*>(first, 2);
+  const std::vector<unsigned char> arrayBefore(entries, entries + kEntryLength * (kFunctionCount + 1));
+
+  const unsigned char* second = Library().getFunctionDefinitions();
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(LoadAt<uint16_t>(second, 0), 10);
+  EXPECT_EQ(LoadAt<const unsigned char*>(second, 2), entries);
+  // Nothing rebuilt: every text pointer is still the one handed out first.
+  EXPECT_EQ(std::vector<unsigned char>(entries, entries + arrayBefore.size()), arrayBefore);
+}
+
+// The index in each entry reaches the routine its prototype names: one
+// date-time text and one DateTime value tell the eight results apart.
+TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
+  enum class Result { Int32, Number, Text };
+  struct Probe {
+    const char16_t* prototype;
+    bool takesText;
+    Result result;
+    std::size_t written;
+    double expected;
+  };
+  const Probe probes[kFunctionCount] = {
+      {u"Date DTSToDateW (String)", true, Result::Int32, 4, 2453064},
+      {u"String DTSToTimeStringW (String)", true, Result::Text, 0, 0},
+      {u"Number DTSToSecondsW (String)", true, Result::Number, 8, 4950725},
+      {u"DateTime DTSToDateTimeW (String)", true, Result::Int32, 8, 2453064},
+      {u"Time DTSToTimeFieldW (String)", true, Result::Int32, 4, 49507},
+      {u"Date DateTimeToDate (dateTime)", false, Result::Int32, 4, 2451544},
+      {u"Time DateTimeToTime (dateTime)", false, Result::Int32, 4, 3661},
+      {u"Number DateTimeToSeconds (dateTime)", false, Result::Number, 8, 366100},
+  };
+  const auto* entries = LoadAt<const unsigned char*>(Library().getFunctionDefinitions(), 2);
+  for (std::size_t k = 0; k < kFunctionCount; ++k) {
+    const Probe& probe = probes[k];
+    SCOPED_TRACE(host::Printable(probe.prototype));
+    const unsigned char* entry = Entry(entries, k);
+    ASSERT_TRUE(HoldsText(TextField(entry, 0), probe.prototype, 64));
+
+    host::HostCall call(k);
+    if (probe.takesText) {
+      call.AddText(u"2004/02/29 13:45:07.25");
+    } else {
+      call.AddDateTime(2451544, 3661);
+    }
+    if (probe.result == Result::Text) {
+      call.ProvideOutputBuffer();
+    }
+    ASSERT_EQ(call.Call(LoadAt<uint32_t>(entry, 32)), host::kStatusOk);
+    EXPECT_TRUE(call.WroteOnly(probe.written));
+    switch (probe.result) {
+    case Result::Int32:
+      EXPECT_EQ(call.ResultInt32(0), probe.expected);
+      break;
+    case Result::Number:
+      EXPECT_EQ(call.ResultNumber(), probe.expected);
+      break;
+    case Result::Text:
+      EXPECT_EQ(host::Printable(call.OutputText()), "13:45:07.25");
+      break;
+    }
+  }
+}
+
+TEST(CatalogTest, CallFunctionBeyondTheCatalogAnswersArgumentMissingAndWritesNothing) {
+  for (const uint32_t index : {8u, 9u, 255u, 0x10000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE("index " + std::to_string(index));
+    host::HostCall call(index % 8);
+    call.AddText(u"2004/02/29 13:45:07.25");
+    call.ProvideOutputBuffer();
+    EXPECT_EQ(call.Call(index), host::kStatusArgumentMissing);
+    EXPECT_TRUE(call.WroteNothing());
+  }
+}
+
+TEST(MemCalcTest, EveryIndexAnswersNoMemCalcAndLeavesTheRequestAlone) {
+  for (const uint32_t index : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 1000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE("index " + std::to_string(index));
+    host::GuardedRecord request(32, index % 8 + 1);
+    const std::vector<unsigned char> before = request.Contents();
+    EXPECT_EQ(Library().callMemCalcFunction(index, request.data()), host::kStatusNoMemCalc);
+    EXPECT_EQ(request.Contents(), before);
+    EXPECT_TRUE(request.GuardsIntact());
+    EXPECT_EQ(Library().callMemCalcFunction(index, nullptr), host::kStatusNoMemCalc);
+  }
+}
+
+// The message text for `messageIndex`, asked for through a record at an
+// odd address whose host bytes must stay as they were.
+const char16_t* Message(uint16_t messageIndex) {
+  host::GuardedRecord errorInfo(host::kErrorInfoLength, 3);
+  host::StoreAt(errorInfo.data(), host::kErrorInfoMessageIndex, messageIndex);
+  const std::vector<unsigned char> before = errorInfo.Contents();
+  const char16_t* text = Library().errorRecovery(errorInfo.data());
+  EXPECT_EQ(errorInfo.Contents(), before);
+  EXPECT_TRUE(errorInfo.GuardsIntact());
+  return text;
+}
+
+TEST(ErrorRecoveryTest, MessageZeroIsNoError) { EXPECT_TRUE(HoldsText(Message(0), u"No Error.", 64)); }
+
+TEST(ErrorRecoveryTest, DescriptionMessagesAreTheLibrarysOwnTextsNotCopies) {
+  const auto* entries = LoadAt<const unsigned char*>(Library().getFunctionDefinitions(), 2);
+  for (uint16_t k = 1; k <= kFunctionCount; ++k) {
+    SCOPED_TRACE("message " + std::to_string(k));
+    const char16_t* text = Message(k);
+    EXPECT_TRUE(IsShortText(text, kDescriptionCapacity));
+    EXPECT_EQ(Message(k), text);
+    EXPECT_NE(text, Message(static_cast<uint16_t>(k % kFunctionCount + 1)));
+    EXPECT_NE(text, TextField(Entry(entries, k - 1u), 16));
+  }
+}
+
+TEST(ErrorRecoveryTest, MessageIndexesBeyondTheTableGiveTheEmptyText) {
+  for (const int index : {9, 10, 150, 0x8000, 0xFFFF}) {
+    SCOPED_TRACE("message " + std::to_string(index));
+    EXPECT_TRUE(HoldsText(Message(static_cast<uint16_t>(index)), u"", 1));
+  }
+}
+
+TEST(VersionTest, VersionIsTwelveInTheHighByte) { EXPECT_EQ(Library().getVersion(), 0x0C00); }
+
+} // namespace
