@@ -1,0 +1,8 @@
+#include "console.h"
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+// A POSIX terminal takes the bytes as they are.
+void PrepareConsole() {}

@@ -1,0 +1,32 @@
+// The host's formula language, as far as a call of the library needs it:
+//   expression := call | string | integer
+//   call       := name "(" [ expression { "," expression } ] ")"
+//   string     := '"' { character | escape } '"'   escapes: \" \\ \t \n \r \uXXXX
+//   integer    := [ "+" | "-" ] digits              (a signed 32-bit value)
+// Names are letters, digits and underscores, beginning with a letter.
+// Blanks may stand between the tokens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct Expression {
+  enum class Kind { Call, Text, Integer };
+  Kind kind = Kind::Integer;
+  std::string name;                  // Call
+  std::vector<Expression> arguments; // Call
+  std::u16string text;               // Text, as the 16-bit units the library reads
+  int32_t integer = 0;               // Integer
+};
+
+// A formula that cannot be read; the message names the column (from 1).
+class FormulaError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses one whole formula (UTF-8); throws FormulaError.
+Expression ParseFormula(const std::string& formula);

@@ -1,0 +1,190 @@
+// ufhost: a report engine's view of a user function library. It loads the
+// library, starts it, reads its catalog and either lists the functions or
+// evaluates formula calls of them, then shuts the library down and unloads
+// it.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "evaluator.h"
+#include "formula.h"
+#include "host_records.h"
+#include "library_loader.h"
+#include "value_format.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFormulaFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "usage: ufhost [--library PATH] [--locale N] [FORMULA ... | -]\n"
+    "\n"
+    "Loads a user function library, starts it and reads its catalog.\n"
+    "Without a formula, lists the catalog: index, prototype, template and\n"
+    "description of each function. With formulas, evaluates each and prints\n"
+    "one result line per formula; - reads one formula per line from standard\n"
+    "input (blank lines are skipped).\n"
+    "\n"
+    "  --library PATH  the library to load (default: the one beside ufhost)\n"
+    "  --locale N      set the product locale N after start-up, e.g. 1031\n"
+    "  --help          this text\n"
+    "\n"
+    "A formula calls a catalog function by name with strings, integers,\n"
+    "DateTime literals or other calls as arguments:\n"
+    "  DTSToDateTimeW(\"2004/02/29 13:45:07\")\n"
+    "  DateTimeToSeconds(DateTime(2453064, 49507))     day number, seconds\n"
+    "  DateTimeToDate(DateTime(2004, 2, 29, 13, 45, 7))\n"
+    "  DateTime(1582, 10, 15)                          time 00:00:00\n"
+    "Strings take the escapes \\\" \\\\ \\t \\n \\r and \\uXXXX. A call without\n"
+    "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
+    "\n"
+    "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
+    "2 for a bad command line or a library that cannot be used.\n";
+
+struct Options {
+  std::string libraryPath;
+  std::optional<int32_t> locale;
+  std::vector<std::string> formulas; // "-" stands for standard input
+  bool help = false;
+};
+
+std::optional<int32_t> ParseLocale(const std::string& text) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 0);
+  if (*end != '\0' || value < -2147483648LL || value > 4294967295LL) {
+    return std::nullopt;
+  }
+  // All 32 bits are the library's; values above 0x7FFFFFFF wrap as they
+  // would in the host's own 32-bit variable.
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+// Fills `options`; on a bad command line returns the message.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--library") {
+      if (!hasValue) {
+        return "--library needs a path";
+      }
+      options.libraryPath = arguments[++i];
+    } else if (argument == "--locale") {
+      const std::optional<int32_t> locale = hasValue ? ParseLocale(arguments[++i]) : std::nullopt;
+      if (!locale) {
+        return "--locale needs a 32-bit integer";
+      }
+      options.locale = locale;
+    } else if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-') {
+      return "unknown option " + argument;
+    } else {
+      options.formulas.push_back(argument);
+    }
+  }
+  return std::nullopt;
+}
+
+// Evaluates one formula and prints its result; reports a failure on
+// standard error, naming the formula by `where`.
+bool EvaluateAndPrint(const Evaluator& evaluator, const std::string& formula, const std::string& where) {
+  try {
+    std::cout << FormatOutcome(evaluator.Evaluate(ParseFormula(formula))) << '\n';
+    return true;
+  } catch (const FormulaError& error) {
+    std::cerr << "ufhost: " << where << ": " << error.what() << '\n';
+  } catch (const std::exception& error) {
+    std::cerr << "ufhost: " << where << ": cannot evaluate: " << error.what() << '\n';
+  }
+  return false;
+}
+
+bool EvaluateStandardInput(const Evaluator& evaluator) {
+  bool allGood = true;
+  std::string line;
+  for (int number = 1; std::getline(std::cin, line); ++number) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+      continue;
+    }
+    allGood &= EvaluateAndPrint(evaluator, line, "line " + std::to_string(number));
+  }
+  return allGood;
+}
+
+int ListCatalog(const std::vector<CatalogEntry>& catalog) {
+  if (catalog.empty()) {
+    std::cerr << "ufhost: the library's catalog holds no functions\n";
+    return kExitFormulaFailed;
+  }
+  std::cout << FormatCatalog(catalog);
+  return kExitOk;
+}
+
+int Evaluate(const UserFunctionLibrary& library, const std::vector<CatalogEntry>& catalog,
+             const std::vector<std::string>& formulas) {
+  const Evaluator evaluator(catalog, library.callFunction);
+  bool allGood = true;
+  library.startJob();
+  for (const std::string& formula : formulas) {
+    allGood &= formula == "-" ? EvaluateStandardInput(evaluator)
+                              : EvaluateAndPrint(evaluator, formula, "'" + formula + "'");
+  }
+  library.endJob();
+  return allGood ? kExitOk : kExitFormulaFailed;
+}
+
+int Run(const Options& options) {
+  UserFunctionLibrary library;
+  std::string error;
+  const std::string path = options.libraryPath.empty() ? DefaultLibraryPath() : options.libraryPath;
+  if (!LoadUserFunctionLibrary(path, library, error)) {
+    std::cerr << "ufhost: " << error << '\n';
+    return kExitUsage;
+  }
+  library.initialize();
+  if (options.locale) {
+    library.setProductLocale(*options.locale);
+  }
+  int status = kExitOk;
+  try {
+    // Read after the locale is set: a locale change replaces the catalog's
+    // description copies.
+    const std::vector<CatalogEntry> catalog = ReadCatalog(library.getFunctionDefinitions());
+    status = options.formulas.empty() ? ListCatalog(catalog) : Evaluate(library, catalog, options.formulas);
+  } catch (const std::exception& failure) {
+    std::cerr << "ufhost: " << failure.what() << '\n';
+    status = kExitFormulaFailed;
+  }
+  library.terminate();
+  UnloadUserFunctionLibrary(library);
+  return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  PrepareConsole();
+  Options options;
+  if (const std::optional<std::string> problem = ParseOptions(ProgramArguments(argc, argv), options)) {
+    std::cerr << "ufhost: " << *problem << "\n" << kUsage;
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::cout << kUsage;
+    return kExitOk;
+  }
+  return Run(options);
+}
