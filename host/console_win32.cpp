@@ -37,6 +37,4 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
-void PrepareConsole() {
-  SetConsoleOutputCP(CP_UTF8);
-}
+void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }

@@ -228,7 +228,8 @@ Outcome Evaluator::CallLibrary(const FunctionSignature& function, const std::vec
   // UFStatusArgumentMissing); any other count must match the prototype.
   if (!arguments.empty() && arguments.size() != function.parameters.size()) {
     Fail(function.name, "takes " + Plural(function.parameters.size(), "argument") + " (" +
-                            ParameterList(function.parameters) + "), got " + std::to_string(arguments.size()));
+                            ParameterList(function.parameters) + "), got " +
+                            std::to_string(arguments.size()));
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i].type != function.parameters[i]) {

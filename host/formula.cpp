@@ -148,7 +148,7 @@ private:
   Expression Text() {
     Expression text;
     text.kind = Expression::Kind::Text;
-    ++at_; // the opening quote
+    ++at_;             // the opening quote
     std::string plain; // UTF-8 not yet converted
     const auto flush = [&] {
       const std::optional<std::u16string> units = ToUtf16(plain);

@@ -19,8 +19,8 @@ struct CalendarDate {
   }
 };
 
-constexpr int32_t kFirstDayNumber = 0;        // 1 January -4713
-constexpr int32_t kLastDayNumber = 13689324;  // 31 December 32767
+constexpr int32_t kFirstDayNumber = 0;       // 1 January -4713
+constexpr int32_t kLastDayNumber = 13689324; // 31 December 32767
 
 // The day number of a calendar date, or nothing when the date does not
 // exist or lies outside -4713 to 32767.

@@ -22,30 +22,29 @@ constexpr int kExitOk = 0;
 constexpr int kExitFormulaFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char* const kUsage =
-    "usage: ufhost [--library PATH] [--locale N] [FORMULA ... | -]\n"
-    "\n"
-    "Loads a user function library, starts it and reads its catalog.\n"
-    "Without a formula, lists the catalog: index, prototype, template and\n"
-    "description of each function. With formulas, evaluates each and prints\n"
-    "one result line per formula; - reads one formula per line from standard\n"
-    "input (blank lines are skipped).\n"
-    "\n"
-    "  --library PATH  the library to load (default: the one beside ufhost)\n"
-    "  --locale N      set the product locale N after start-up, e.g. 1031\n"
-    "  --help          this text\n"
-    "\n"
-    "A formula calls a catalog function by name with strings, integers,\n"
-    "DateTime literals or other calls as arguments:\n"
-    "  DTSToDateTimeW(\"2004/02/29 13:45:07\")\n"
-    "  DateTimeToSeconds(DateTime(2453064, 49507))     day number, seconds\n"
-    "  DateTimeToDate(DateTime(2004, 2, 29, 13, 45, 7))\n"
-    "  DateTime(1582, 10, 15)                          time 00:00:00\n"
-    "Strings take the escapes \\\" \\\\ \\t \\n \\r and \\uXXXX. A call without\n"
-    "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
-    "\n"
-    "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
-    "2 for a bad command line or a library that cannot be used.\n";
+const char* const kUsage = "usage: ufhost [--library PATH] [--locale N] [FORMULA ... | -]\n"
+                           "\n"
+                           "Loads a user function library, starts it and reads its catalog.\n"
+                           "Without a formula, lists the catalog: index, prototype, template and\n"
+                           "description of each function. With formulas, evaluates each and prints\n"
+                           "one result line per formula; - reads one formula per line from standard\n"
+                           "input (blank lines are skipped).\n"
+                           "\n"
+                           "  --library PATH  the library to load (default: the one beside ufhost)\n"
+                           "  --locale N      set the product locale N after start-up, e.g. 1031\n"
+                           "  --help          this text\n"
+                           "\n"
+                           "A formula calls a catalog function by name with strings, integers,\n"
+                           "DateTime literals or other calls as arguments:\n"
+                           "  DTSToDateTimeW(\"2004/02/29 13:45:07\")\n"
+                           "  DateTimeToSeconds(DateTime(2453064, 49507))     day number, seconds\n"
+                           "  DateTimeToDate(DateTime(2004, 2, 29, 13, 45, 7))\n"
+                           "  DateTime(1582, 10, 15)                          time 00:00:00\n"
+                           "Strings take the escapes \\\" \\\\ \\t \\n \\r and \\uXXXX. A call without\n"
+                           "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
+                           "\n"
+                           "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
+                           "2 for a bad command line or a library that cannot be used.\n";
 
 struct Options {
   std::string libraryPath;

@@ -39,7 +39,8 @@ std::string FormatTime(int32_t secondsOfDay) {
 // The shortest fixed-point form that reads back as the same double.
 std::string FormatNumber(double number) {
   char text[400]; // room for the longest, the smallest subnormal
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed);
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, number, std::chars_format::fixed);
   if (written.ec != std::errc()) {
     return std::to_string(number);
   }
