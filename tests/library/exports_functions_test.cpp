@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "function_cases.h"
 #include "host_invocation.h"
 
 namespace {
@@ -77,35 +77,8 @@ std::string Trace(std::u16string_view text, std::size_t offset) {
   return "text \"" + host::Printable(text) + "\" at offset " + std::to_string(offset);
 }
 
-// Texts that every string function reads within the text.
-struct FullCase {
-  const char16_t* text;
-  int32_t date;
-  const char16_t* timeString;
-  double hundredths;
-  int32_t dateTimeDay;
-  int32_t dateTimeSeconds;
-  int32_t timeField;
-};
-
-constexpr FullCase kFullCases[] = {
-    {u"2004/02/29 13:45:07.25", 2453064, u"13:45:07.25", 4950725, 2453064, 49507, 49507},
-    {u"2004/02/29 13:45:07", 2453064, u"13:45:07", 4950700, 2453064, 49507, 49507},
-    {u"2004/02/29 00:00:00.00", 2453064, u"00:00:00.00", 0, 2453064, 0, 0},
-    {u"2000/02/29 23:59:59.99", 2451603, u"23:59:59.99", 8639999, 2451603, 86399, 86399},
-    {u"2004/02/29T13:45:07", 2453064, u"13:45:07", 4950700, 2453064, 49507, 49507},
-    {u"2004-02-29 13:45:07", 2453005, u"13:45:07", 4950700, 2453064, 49507, 49507},
-    {u"2004/2/9 08:30:00.00", 2453044, u":30:00.00", 0, -1, 0, 0},
-    {u"1900/02/29 00:00:00", -1, u"00:00:00", 0, -1, 0, 0},
-    {u"2004/02/29 24:00:00", 2453064, u"24:00:00", 8640000, 2453064, -1, -1},
-    {u"2004/02/29 13:45:60", 2453064, u"13:45:60", 4956000, 2453064, -1, -1},
-    {u"2004/02/29 99:99:99.99", 2453064, u"99:99:99.99", 36243999, 2453064, -1, -1},
-    {u"2004/02/29 -1:45:07", 2453064, u"-1:45:07", -89300, 2453064, -1, -1},
-    {u"abcdefghijklmnopqrs", 1721423, u"lmnopqrs", 0, -1, 0, 0},
-};
-
 TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
-  for (const FullCase& c : kFullCases) {
+  for (const function_cases::FullCase& c : function_cases::kFullCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
       EXPECT_EQ(EvaluateText(kDTSToDateW, c.text, offset).Int32(0), c.date);
@@ -120,41 +93,8 @@ TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
   }
 }
 
-struct DateCase {
-  const char16_t* text;
-  int32_t date;
-};
-
-// The date scan: defaults for fields not read, white space skipped before
-// a number only, widths counted with the sign, ASCII classes only.
-constexpr DateCase kDateCases[] = {
-    {u"2004/02/29", 2453064},
-    {u"2004/2/9", 2453044},
-    {u"2004/ 2/ 9", 2453044},
-    {u" 2004/02/29", 2453064},
-    {u"\t2004/02/29", 2453064},
-    {u"2004 /02/29", 2453005},
-    {u"2004-02-29", 2453005},
-    {u"2004/02", 2453036},
-    {u"2004", 2453005},
-    {u"99999/01/01", 5373119},
-    {u"+200/1/1", 1794107},
-    {u"-4713/01/01", 1549391}, // the year is cut to -471
-    {u"2004/13/01", -1},
-    {u"2004/02/30", -1},
-    {u"2004/-2/01", -1},
-    {u"2004/02/-1", -1},
-    {u"abc", 1721423},
-    {u"", 1721423},
-    {u"   ", 1721423},
-    {u"\u00A02004/02/29", 1721423},           // no-break space is not white space
-    {u"\u30002004/02/29", 1721423},           // nor is the ideographic space
-    {u"\uFF12\uFF10\uFF10\uFF14/02/29", 1721423}, // full-width digits are not digits
-    {u"2004/\u00A02/09", 2453005},
-};
-
 TEST(StringFunctionsTest, DateScanReadsYearMonthDayWithDefaults) {
-  for (const DateCase& c : kDateCases) {
+  for (const function_cases::DateCase& c : function_cases::kDateCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
       EXPECT_EQ(EvaluateText(kDTSToDateW, c.text, offset).Int32(0), c.date);
@@ -162,37 +102,8 @@ TEST(StringFunctionsTest, DateScanReadsYearMonthDayWithDefaults) {
   }
 }
 
-struct TimePartCase {
-  const char16_t* text;
-  const char16_t* timeString;
-  double hundredths;
-};
-
-// The time part from position 11: copied as it stands, and scanned into
-// hundredths without validation. Texts of 11 units or fewer have an empty
-// time part.
-constexpr TimePartCase kTimePartCases[] = {
-    {u"2004/02/29 13:45:07.5", u"13:45:07.5", 4950705},
-    {u"2004/02/29 13:45:07.50", u"13:45:07.50", 4950750},
-    {u"2004/02/29 13:45:07.123", u"13:45:07.123", 4950712},
-    {u"2004/02/29 13:45", u"13:45", 4950000},
-    {u"2004/02/29 13", u"13", 4680000},
-    {u"2004/02/29 134:45:07", u"134:45:07", 4680000},
-    {u"2004/02/29 +1:+2:+3.+4", u"+1:+2:+3.+4", 372304},
-    {u"2004/02/29 -0:-1:-2.-3", u"-0:-1:-2.-3", -6203},
-    {u"2004/02/29 13 :45", u"13 :45", 4680000},
-    {u"2004/02/29 13: 45", u"13: 45", 4950000},
-    {u"2004/02/29 \t13:45", u"\t13:45", 4950000},
-    {u"2004/02/29 \u300013:45", u"\u300013:45", 0},
-    {u"2004/02/29 13:45:07.25 and more", u"13:45:07.25 and more", 4950725},
-    {u"2004/02/29 ", u"", 0},
-    {u"2004/02/29", u"", 0},
-    {u"2004", u"", 0},
-    {u"", u"", 0},
-};
-
 TEST(StringFunctionsTest, TimePartIsCopiedAndScannedFromPositionEleven) {
-  for (const TimePartCase& c : kTimePartCases) {
+  for (const function_cases::TimePartCase& c : function_cases::kTimePartCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
       EXPECT_EQ(host::Printable(EvaluateText(kDTSToTimeStringW, c.text, offset).text),
@@ -202,40 +113,8 @@ TEST(StringFunctionsTest, TimePartIsCopiedAndScannedFromPositionEleven) {
   }
 }
 
-struct FieldCase {
-  const char16_t* text;
-  int32_t day;
-  int32_t seconds;
-};
-
-// The fixed-position readers: each field is read on its own, separators
-// are never looked at, a field without a digit reads 0, and a field at or
-// past the end of the text is empty.
-constexpr FieldCase kFieldCases[] = {
-    {u"2004/02/29 07:45:07", 2453064, 27907},
-    {u"2004/02/29 7::45:07", 2453064, 27907},      // "7:" reads 7
-    {u"2004/02/29  7:45:07", 2453064, 27907},      // " 7" reads 7
-    {u"2004/02/29 \v7:45:07", 2453064, 27907},
-    {u"2004/02/29 +5:45:07", 2453064, 20707},
-    {u"2004/02/29 -1:45:07", 2453064, -1},
-    {u"2004/02/29 :4:45:07", 2453064, 2707},       // ":4" reads 0
-    {u"2004/02/29 ab:45:07", 2453064, 2707},
-    {u"2004/02/29 \u00A07:45:07", 2453064, 2707},
-    {u"2004/02/29 \uFF11\uFF13:45:07", 2453064, 2707},
-    {u"0009/01/01 00:00:00", 1724345, 0},
-    {u"+200/01/01 00:00:00", 1794107, 0},
-    {u"2004/-2/29 13:45:07", -1, 49507},
-    {u"2004x02x29x13x45x07", 2453064, 49507},
-    {u"2004/02/29 13:45:", 2453064, 49500},
-    {u"2004/02/29 13:4", 2453064, 47040},
-    {u"2004/02/29 13", 2453064, 46800},
-    {u"2004/02/29", 2453064, 0},
-    {u"2004/02", -1, 0},
-    {u"", -1, 0},
-};
-
 TEST(StringFunctionsTest, FixedPositionFieldsAreReadOneByOne) {
-  for (const FieldCase& c : kFieldCases) {
+  for (const function_cases::FieldCase& c : function_cases::kFieldCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
       const Reply dateTime = EvaluateText(kDTSToDateTimeW, c.text, offset);
@@ -263,8 +142,8 @@ TEST(StringFunctionsTest, TimeStringIsCutAfterFiveHundredTenUnits) {
     for (const std::size_t offset : {0u, 3u, 7u}) {
       SCOPED_TRACE("time part of " + std::to_string(length) + " units at offset " + std::to_string(offset));
       const Reply reply = EvaluateText(kDTSToTimeStringW, text, offset);
-      EXPECT_EQ(reply.text.size(), std::min<std::size_t>(length, 510));
-      EXPECT_TRUE(reply.text == part.substr(0, 510));
+      EXPECT_EQ(reply.text.size(), std::min(length, function_cases::kTimeStringLimit));
+      EXPECT_TRUE(reply.text == part.substr(0, function_cases::kTimeStringLimit));
     }
   }
 }
@@ -277,29 +156,8 @@ TEST(StringFunctionsTest, LongTextsScanOnlyTheirLayout) {
   EXPECT_EQ(EvaluateText(kDTSToTimeFieldW, text, 1).Int32(0), 49507);
 }
 
-struct DateTimeCase {
-  int32_t dayNumber;
-  int32_t secondsOfDay;
-  double hundredths;
-};
-
-// The DateTime value functions take the value apart without validating
-// it; the hundredths are 100 times the seconds, whatever they are.
-constexpr DateTimeCase kDateTimeCases[] = {
-    {2453064, 49507, 4950700},
-    {2451544, 0, 0},
-    {2453064, 3661, 366100},
-    {2453064, 86399, 8639900},
-    {-1, 0, 0},
-    {-1, -1, -100},
-    {0, 86400, 8640000},
-    {13689324, -86399, -8639900},
-    {INT32_MIN, INT32_MAX, 214748364700.0},
-    {INT32_MAX, INT32_MIN, -214748364800.0},
-};
-
 TEST(DateTimeFunctionsTest, ValueIsTakenApartUnchecked) {
-  for (const DateTimeCase& c : kDateTimeCases) {
+  for (const function_cases::DateTimeCase& c : function_cases::kDateTimeCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE("DateTime " + std::to_string(c.dayNumber) + ", " + std::to_string(c.secondsOfDay) +
                    " at offset " + std::to_string(offset));
