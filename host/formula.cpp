@@ -178,12 +178,8 @@ private:
 
   // The character after a backslash.
   char16_t Escape() {
-    static constexpr struct {
-      char written;
-      char16_t unit;
-    } kSimple[] = {{'"', u'"'}, {'\\', u'\\'}, {'t', u'\t'}, {'n', u'\n'}, {'r', u'\r'}};
     const char c = Peek();
-    for (const auto& simple : kSimple) {
+    for (const SimpleEscape& simple : kSimpleEscapes) {
       if (c == simple.written) {
         ++at_;
         return simple.unit;

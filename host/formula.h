@@ -22,6 +22,15 @@ struct Expression {
   int32_t integer = 0;               // Integer
 };
 
+// The one-character escapes of a string: the character written after the
+// backslash and the unit it stands for.
+struct SimpleEscape {
+  char written;
+  char16_t unit;
+};
+inline constexpr SimpleEscape kSimpleEscapes[] = {
+    {'"', u'"'}, {'\\', u'\\'}, {'t', u'\t'}, {'n', u'\n'}, {'r', u'\r'}};
+
 // A formula that cannot be read; the message names the column (from 1).
 class FormulaError : public std::runtime_error {
 public:

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "formula.h"
 #include "host_calendar.h"
 #include "unicode_text.h"
 
@@ -53,27 +54,20 @@ std::string HexUnit(char16_t unit) {
   return text;
 }
 
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-
 // Quoted so that the text reads back as a string literal of a formula:
 // control characters and unpaired surrogates as escapes.
 std::string QuoteText(const std::u16string& text) {
-  static constexpr struct {
-    char16_t unit;
-    const char* escape;
-  } kEscapes[] = {{u'"', "\\\""}, {u'\\', "\\\\"}, {u'\t', "\\t"}, {u'\n', "\\n"}, {u'\r', "\\r"}};
   std::string quoted = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
-                                     [unit](const auto& known) { return known.unit == unit; });
-    const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                           text[i + 1] <= 0xDFFF;
-    if (escape != std::end(kEscapes)) {
-      quoted += escape->escape;
+    const auto escape = std::find_if(std::begin(kSimpleEscapes), std::end(kSimpleEscapes),
+                                     [unit](const SimpleEscape& known) { return known.unit == unit; });
+    const bool pairStart = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    if (escape != std::end(kSimpleEscapes)) {
+      quoted += std::string("\\") + escape->written;
     } else if (pairStart) {
       quoted += ToUtf8(text.substr(i++, 2));
-    } else if (unit < 0x20 || unit == 0x7F || IsSurrogate(unit)) {
+    } else if (unit < 0x20 || unit == 0x7F || IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       quoted += HexUnit(unit);
     } else {
       quoted += ToUtf8(std::u16string(1, unit));
