@@ -21,6 +21,7 @@ constexpr struct {
 
 const char* const kDateTimeLiteral = "DateTime";
 
+// Function and type names match whatever the case of their ASCII letters.
 bool SameName(const std::string& a, const std::string& b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (a.size() != b.size()) {

@@ -2,6 +2,7 @@
 // catalog function becomes one invocation record passed to UF12CallFunction
 // with the entry's function index, its arguments typed as the entry's
 // prototype text declares them. DateTime(...) is the host's own literal.
+// Names match regardless of case.
 #pragma once
 
 #include <cstdint>
