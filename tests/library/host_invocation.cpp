@@ -12,7 +12,7 @@ constexpr unsigned char kGuardByte = 0xA5;
 unsigned char HostByte(std::size_t position) { return static_cast<unsigned char>(0xC3 ^ (position * 29)); }
 
 constexpr std::size_t kCanaryUnits = 16;
-constexpr char16_t kCanary = 0xDBFF;      // a lone high surrogate: never part of a copied text
+constexpr char16_t kCanary = 0xDBFF;        // a lone high surrogate: never part of a copied text
 constexpr char16_t kUnwrittenUnit = 0x7E7E; // output units the library has not written
 
 class LibraryEnvironment : public ::testing::Environment {
@@ -43,7 +43,7 @@ const UserFunctionLibrary& Library() { return environment->library(); }
 
 GuardedRecord::GuardedRecord(std::size_t length, std::size_t offset)
     : length_(length), offset_(offset % 8),
-      storage_(new uint64_t[(2 * kGuardLength + 8 + length + 7) / 8]) {
+      storage_(new uint64_t[(kGuardLength + 7 + length + kGuardLength + 7) / 8]) {
   std::fill(bytes(), bytes() + kGuardLength + offset_, kGuardByte);
   for (std::size_t i = 0; i < length_; ++i) {
     data()[i] = HostByte(i);
@@ -53,7 +53,8 @@ GuardedRecord::GuardedRecord(std::size_t length, std::size_t offset)
 
 bool GuardedRecord::GuardsIntact() const {
   const auto isGuard = [](unsigned char byte) { return byte == kGuardByte; };
-  return std::all_of(bytes(), data(), isGuard) && std::all_of(data() + length_, data() + length_ + kGuardLength, isGuard);
+  return std::all_of(bytes(), data(), isGuard) &&
+         std::all_of(data() + length_, data() + length_ + kGuardLength, isGuard);
 }
 
 HostCall::HostCall(std::size_t offset) : offset_(offset) {
@@ -61,13 +62,13 @@ HostCall::HostCall(std::size_t offset) : offset_(offset) {
   StoreAt<const void*>(invocation(), kInvocationFirstArgument, nullptr);
 }
 
-void HostCall::AppendNode(uint64_t value) {
+unsigned char* HostCall::AppendNode() {
   records_.emplace_back(kArgumentLength, offset_ + 3 * records_.size());
   unsigned char* node = records_.back().data();
   StoreAt<const void*>(node, kArgumentNext, nullptr);
-  StoreAt(node, kArgumentValue, value);
   unsigned char* previous = records_[records_.size() - 2].data();
   StoreAt<const void*>(previous, records_.size() == 2 ? kInvocationFirstArgument : kArgumentNext, node);
+  return node;
 }
 
 void HostCall::AddText(std::u16string_view text) {
@@ -75,17 +76,15 @@ void HostCall::AddText(std::u16string_view text) {
   std::copy(text.begin(), text.end(), texts_.back().get());
   texts_.back()[text.size()] = 0;
   textCopies_.emplace_back(text);
-  uint64_t value;
-  const char16_t* pointer = texts_.back().get();
-  std::memcpy(&value, &pointer, sizeof value);
-  AppendNode(value);
+  StoreAt<const char16_t*>(AppendNode(), kArgumentValue, texts_.back().get());
 }
 
-void HostCall::AddNullText() { AppendNode(0); }
+void HostCall::AddNullText() { StoreAt<const char16_t*>(AppendNode(), kArgumentValue, nullptr); }
 
 void HostCall::AddDateTime(int32_t dayNumber, int32_t secondsOfDay) {
-  const uint64_t value = static_cast<uint32_t>(dayNumber) | uint64_t{static_cast<uint32_t>(secondsOfDay)} << 32;
-  AppendNode(value);
+  unsigned char* node = AppendNode();
+  StoreAt(node, kArgumentValue, dayNumber);
+  StoreAt(node, kArgumentValue + 4, secondsOfDay);
 }
 
 void HostCall::ProvideOutputBuffer() {
@@ -122,7 +121,8 @@ std::vector<unsigned char> HostCall::ResultArea() const {
 
 std::u16string HostCall::OutputText() const {
   bool terminated = false;
-  return output_.empty() ? std::u16string() : ReadText(output_.data() + kCanaryUnits, kOutputCapacity, terminated);
+  return output_.empty() ? std::u16string()
+                         : ReadText(output_.data() + kCanaryUnits, kOutputCapacity, terminated);
 }
 
 ::testing::AssertionResult HostCall::WroteOnly(std::size_t written) const { return Compare(written, true); }

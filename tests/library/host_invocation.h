@@ -111,7 +111,8 @@ public:
 private:
   unsigned char* invocation() { return records_.front().data(); }
   const unsigned char* invocation() const { return records_.front().data(); }
-  void AppendNode(uint64_t value);
+  // Links a fresh node behind the last one and returns it.
+  unsigned char* AppendNode();
   void Snapshot();
   ::testing::AssertionResult Compare(std::size_t written, bool outputMayChange) const;
 
