@@ -17,7 +17,8 @@ void LoadLocalizedTexts() {
   if (ResourceHandle == nullptr) {
     return;
   }
-  const auto locale = static_cast<uint16_t>(ProductLocale);
+  // Only the low 16 bits select the texts; they travel zero-extended.
+  const uint32_t locale = static_cast<uint32_t>(ProductLocale) & 0xFFFFu;
   for (int32_t id = 1; id <= static_cast<int32_t>(kFunctionCount); ++id) {
     LoadResourceString(ResourceHandle, locale, id, LocalizedTextBuffer[id - 1],
                        static_cast<int32_t>(kLocalizedTextCapacity));

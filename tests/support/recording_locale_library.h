@@ -8,14 +8,14 @@
 
 struct LocaleLibraryCall {
   enum Kind { Open, Load, Close } kind;
-  void* handle;       // Open: the owner module; Load/Close: the resource handle
-  uint16_t locale;    // Load only
-  int32_t id;         // Load only
-  char16_t* buffer;   // Load only
-  int32_t capacity;   // Load only
+  void* handle;           // Open: the owner module; Load/Close: the resource handle
+  uint32_t locale;        // Load only: all 32 bits as passed
+  int32_t id;             // Load only
+  char16_t* buffer;       // Load only
+  int32_t capacity;       // Load only
   std::u16string pattern; // Open only
-  int32_t reserved;   // Open only
-  int32_t flags;      // Open only
+  int32_t reserved;       // Open only
+  int32_t flags;          // Open only
 };
 
 struct RecordingLocaleLibrary {
@@ -30,7 +30,7 @@ struct RecordingLocaleLibrary {
   std::size_t lineLength = 0;
 
   std::size_t Count(LocaleLibraryCall::Kind kind) const;
-  static std::u16string LineFor(const std::u16string& prefix, uint16_t locale, int32_t id);
+  static std::u16string LineFor(const std::u16string& prefix, uint32_t locale, int32_t id);
 };
 
 // The one instance the three C functions use; Reset() before each test.
