@@ -1,0 +1,75 @@
+// The files a host installs side by side, and a scratch folder to install
+// them into, as a host's installation would lay them out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "library_loader.h"
+
+#if defined(_WIN32)
+inline constexpr const char* kLibraryFile = "dtstring.dll";
+inline constexpr const char* kLocaleLibraryFile = "brennic-1-0.dll";
+inline constexpr const char* kGermanModuleFile = "mirzel1031.dll";
+#else
+inline constexpr const char* kLibraryFile = "libdtstring.so";
+inline constexpr const char* kLocaleLibraryFile = "libbrennic-1-0.so";
+inline constexpr const char* kGermanModuleFile = "mirzel1031.so";
+#endif
+
+// The folder of the built files (that of the test program).
+inline std::filesystem::path BuiltFolder() { return std::filesystem::u8path(ExecutableFolder()); }
+
+// A fresh folder under the temporary directory, removed with its contents.
+class ScratchFolder {
+public:
+  ScratchFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("dtstring-lifecycle-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  void CopyBuilt(const char* file) const { std::filesystem::copy_file(BuiltFolder() / file, path_ / file); }
+
+private:
+  std::filesystem::path path_;
+};
+
+// A user function library loaded from a path as a host loads it; shut
+// down and unloaded at the end.
+class HostedLibrary {
+public:
+  explicit HostedLibrary(const std::filesystem::path& path) {
+    std::string error;
+    loaded_ = LoadUserFunctionLibrary(path.u8string(), library_, error);
+    if (!loaded_) {
+      ADD_FAILURE() << error;
+    }
+  }
+  ~HostedLibrary() {
+    if (loaded_) {
+      library_.terminate();
+      UnloadUserFunctionLibrary(library_);
+    }
+  }
+  HostedLibrary(const HostedLibrary&) = delete;
+  HostedLibrary& operator=(const HostedLibrary&) = delete;
+
+  bool Loaded() const { return loaded_; }
+  const UserFunctionLibrary& operator*() const { return library_; }
+  const UserFunctionLibrary* operator->() const { return &library_; }
+
+private:
+  bool loaded_ = false;
+  UserFunctionLibrary library_;
+};
