@@ -1,0 +1,194 @@
+// The string sections of the built ELF files, read as the locale library
+// reads them, and what a damaged file or table does to the reader: no
+// section, no line, and never a read outside the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "elf_section.h"
+#include "expected_lines.h"
+#include "installed_files.h"
+#include "resources/packed_lines.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadBuilt(const char* file) {
+  std::ifstream in(BuiltFolder() / file, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Reads from memory and fails the test on any read outside the bytes.
+bool ReadMemory(const ByteSource& source, uint64_t offset, void* out, std::size_t count) {
+  const auto& bytes = *static_cast<const Bytes*>(source.context);
+  if (offset > bytes.size() || count > bytes.size() - offset) {
+    ADD_FAILURE() << "read of " << count << " bytes at " << offset << " outside " << bytes.size();
+    return false;
+  }
+  std::memcpy(out, bytes.data() + offset, count);
+  return true;
+}
+
+bool FindStrings(const Bytes& bytes, FileRange& range) {
+  const ByteSource source{bytes.size(), ReadMemory, &bytes};
+  return FindElfSection(source, DTSTRING_STRINGS_SECTION, range);
+}
+
+std::vector<char16_t> Units(const Bytes& bytes, const FileRange& range) {
+  std::vector<char16_t> units(static_cast<std::size_t>(range.size / 2));
+  std::memcpy(units.data(), bytes.data() + range.offset, units.size() * 2);
+  return units;
+}
+
+void ExpectTableLines(const char* file, const DescriptionLines& expected) {
+  const Bytes bytes = ReadBuilt(file);
+  FileRange range{};
+  ASSERT_TRUE(FindStrings(bytes, range)) << file;
+  const std::vector<char16_t> units = Units(bytes, range);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    std::u16string_view line;
+    ASSERT_TRUE(packed_lines::Find(units.data(), units.size(), static_cast<char16_t>(i + 1), line)) << i + 1;
+    EXPECT_EQ(std::u16string(line), expected[i]) << file << ", id " << i + 1;
+  }
+  std::u16string_view line;
+  EXPECT_FALSE(packed_lines::Find(units.data(), units.size(), 9, line)) << file << " has no id 9";
+}
+
+TEST(ElfStringSectionTest, BuiltFilesCarryTheirLanguagesLines) {
+  ExpectTableLines(kLibraryFile, kEnglishLines);
+  ExpectTableLines(kGermanModuleFile, kGermanLines);
+}
+
+template <typename T> void Put(Bytes& bytes, std::size_t offset, T value) {
+  std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// ELF64 header fields.
+constexpr std::size_t kClass = 4, kData = 5, kSectionTable = 0x28, kEntrySize = 0x3A, kCount = 0x3C,
+                      kNames = 0x3E;
+
+// The section header of the names section, and where in it a name is.
+std::size_t NamesHeader(const Bytes& bytes) {
+  uint64_t table = 0;
+  uint16_t entrySize = 0, names = 0;
+  std::memcpy(&table, bytes.data() + kSectionTable, sizeof table);
+  std::memcpy(&entrySize, bytes.data() + kEntrySize, sizeof entrySize);
+  std::memcpy(&names, bytes.data() + kNames, sizeof names);
+  return static_cast<std::size_t>(table) + std::size_t{names} * entrySize;
+}
+constexpr std::size_t kSectionOffsetField = 24, kSectionSizeField = 32;
+
+// Cuts the names section a few bytes into the string section's name, so
+// that the name runs past its end.
+void CutNamesInsideTheName(Bytes& bytes) {
+  const std::size_t header = NamesHeader(bytes);
+  uint64_t offset = 0;
+  std::memcpy(&offset, bytes.data() + header + kSectionOffsetField, sizeof offset);
+  const auto names = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+  const std::string name = DTSTRING_STRINGS_SECTION;
+  const auto at = std::search(names, bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  Put<uint64_t>(bytes, header + kSectionSizeField, static_cast<uint64_t>(at - names) + 4);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(Bytes&)> apply;
+};
+
+TEST(ElfStringSectionTest, DamagedHeadersHideTheSection) {
+  const Damage damages[] = {
+      {"empty file", [](Bytes& b) { b.clear(); }},
+      {"shorter than the header", [](Bytes& b) { b.resize(63); }},
+      {"first half only", [](Bytes& b) { b.resize(b.size() / 2); }},
+      {"last byte missing", [](Bytes& b) { b.pop_back(); }},
+      {"no magic", [](Bytes& b) { b[1] = 'X'; }},
+      {"32-bit class", [](Bytes& b) { b[kClass] = 1; }},
+      {"big-endian", [](Bytes& b) { b[kData] = 2; }},
+      {"table at the end", [](Bytes& b) { Put<uint64_t>(b, kSectionTable, b.size()); }},
+      {"table offset wraps", [](Bytes& b) { Put<uint64_t>(b, kSectionTable, UINT64_MAX - 16); }},
+      {"short entries", [](Bytes& b) { Put<uint16_t>(b, kEntrySize, 32); }},
+      {"huge entries", [](Bytes& b) { Put<uint16_t>(b, kEntrySize, 0xFFFF); }},
+      {"no sections", [](Bytes& b) { Put<uint16_t>(b, kCount, 0); }},
+      {"too many sections", [](Bytes& b) { Put<uint16_t>(b, kCount, 0xFFFF); }},
+      {"names index out of range", [](Bytes& b) { Put<uint16_t>(b, kNames, 0xFFFF); }},
+      {"names beyond the file",
+       [](Bytes& b) { Put<uint64_t>(b, NamesHeader(b) + kSectionOffsetField, b.size()); }},
+      {"names cut inside the name", CutNamesInsideTheName},
+  };
+  const Bytes intact = ReadBuilt(kGermanModuleFile);
+  FileRange range{};
+  ASSERT_TRUE(FindStrings(intact, range));
+  for (const Damage& damage : damages) {
+    Bytes bytes = intact;
+    damage.apply(bytes);
+    EXPECT_FALSE(FindStrings(bytes, range)) << damage.name;
+  }
+}
+
+// Random bytes anywhere in the section table, the names or the header:
+// the reader may or may not find a section, but only ever inside the file.
+TEST(ElfStringSectionTest, RandomDamageNeverReachesOutsideTheFile) {
+  const Bytes intact = ReadBuilt(kGermanModuleFile);
+  ASSERT_GT(intact.size(), 64u);
+  uint64_t tableOffset = 0;
+  std::memcpy(&tableOffset, intact.data() + kSectionTable, sizeof tableOffset);
+  ASSERT_LT(tableOffset, intact.size());
+  std::mt19937 random(20240229);
+  for (int trial = 0; trial < 3000; ++trial) {
+    Bytes bytes = intact;
+    for (int flip = 0; flip < 4; ++flip) {
+      // Mostly the section table, sometimes the header or any byte.
+      const std::size_t region = random() % 4;
+      const std::size_t at = region == 0   ? random() % 64
+                             : region == 1 ? random() % bytes.size()
+                                           : tableOffset + random() % (bytes.size() - tableOffset);
+      bytes[at] = static_cast<unsigned char>(random());
+    }
+    FileRange range{};
+    if (FindStrings(bytes, range)) {
+      EXPECT_TRUE(range.offset <= bytes.size() && range.size <= bytes.size() - range.offset)
+          << "trial " << trial;
+    }
+    if (HasFailure()) {
+      FAIL() << "trial " << trial;
+    }
+  }
+}
+
+struct TableCase {
+  const char* name;
+  std::u16string units;
+  char16_t id;
+  bool found;
+  std::u16string line;
+};
+
+TEST(PackedLinesTest, FindStopsAtTheEndOfATableOrWhereItBreaksOff) {
+  const TableCase cases[] = {
+      {"empty", {}, 1, false, u""},
+      {"id alone", {1}, 1, false, u""},
+      {"length past the end", {1, 5, u'a', u'b'}, 1, false, u""},
+      {"found", {1, 1, u'a', 0}, 1, true, u"a"},
+      {"second line", {2, 0, 1, 2, u'b', u'c', 0}, 1, true, u"bc"},
+      {"empty line", {1, 0, 0}, 1, true, u""},
+      {"ends without closing id", {1, 1, u'a'}, 2, false, u""},
+      {"closing id hides the rest", {0, 1, 1, u'a'}, 1, false, u""},
+      {"later line broken off", {1, 1, u'a', 2, 9, u'b'}, 2, false, u""},
+  };
+  for (const TableCase& row : cases) {
+    std::u16string_view line;
+    EXPECT_EQ(packed_lines::Find(row.units.data(), row.units.size(), row.id, line), row.found) << row.name;
+    if (row.found) {
+      EXPECT_EQ(std::u16string(line), row.line) << row.name;
+    }
+  }
+}
+
+} // namespace
