@@ -1,0 +1,136 @@
+// Any 16-bit text, of any length, through the five string functions as a
+// host calls them. The input's bytes, two at a time (little-endian), are
+// the text's units up to the first zero unit; the text lies in a buffer of
+// exactly its length, so that reading past its terminator is caught, and
+// the output buffer lies between guard canaries. Every call may write only
+// its result; the time string ends within 511 units and is the text from
+// position 11 cut at 510 units. For ASCII texts the results must equal
+// what the platform's swscanf and wcstol give.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "datetime/calendar.h"
+#include "fuzz_records.h"
+#include "host_interface/exports.h"
+#include "platform_scan.h"
+
+namespace {
+
+constexpr std::size_t kTimePartStart = 11;
+constexpr std::size_t kTimeStringLimit = 510;
+
+void Require(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+
+uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
+
+// What the platform gives, read as the library reads: the scans with their
+// defaults for fields not read, and the fixed fields cut into scratch
+// copies converted by wcstol.
+struct PlatformResults {
+  int32_t date;
+  double hundredths;
+  int32_t day;
+  int32_t seconds;
+};
+
+int32_t PlatformField(const char16_t* text, std::size_t length, std::size_t start, std::size_t width) {
+  char16_t scratch[33] = {};
+  for (std::size_t i = 0; i < width && start + i < length; ++i) {
+    scratch[i] = text[start + i];
+  }
+  return platform_scan::ToInt(scratch);
+}
+
+PlatformResults Platform(const char16_t* text, std::size_t length) {
+  int32_t date[4] = {1, 1, 1, 0};
+  platform_scan::Scan(platform_scan::Format::Date, text, date);
+  int32_t time[4] = {0, 0, 0, 0};
+  platform_scan::Scan(platform_scan::Format::Time, text + std::min(length, kTimePartStart), time);
+  const int32_t day =
+      CheckedYmdToDayNumber(static_cast<int16_t>(PlatformField(text, length, 0, 4)),
+                            Low16(PlatformField(text, length, 5, 2)), Low16(PlatformField(text, length, 8, 2)));
+  const int32_t seconds = HmsToSeconds(Low16(PlatformField(text, length, 11, 2)),
+                                       Low16(PlatformField(text, length, 14, 2)),
+                                       Low16(PlatformField(text, length, 17, 2)));
+  return {CheckedYmdToDayNumber(static_cast<int16_t>(date[0]), Low16(date[1]), Low16(date[2])),
+          static_cast<double>(((time[0] * 60 + time[1]) * 60 + time[2]) * 100 + time[3]), day, seconds};
+}
+
+bool IsAscii(const char16_t* text, std::size_t length) {
+  return std::all_of(text, text + length, [](char16_t unit) { return unit < 0x80; });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  fuzz::Input input(data, size);
+  const uint8_t offset = input.Byte();
+  const std::vector<char16_t> units = input.Units();
+  std::size_t length = 0;
+  const auto text = fuzz::ExactText(units.data(), units.size(), &length);
+
+  fuzz::Records records(1, offset);
+  records.Link(1, {reinterpret_cast<uintptr_t>(text.get())});
+  const struct {
+    uint32_t index;
+    std::size_t resultBytes;
+  } calls[] = {{0, 4}, {1, 0}, {2, 8}, {3, 8}, {4, 4}};
+  int32_t date = 0;
+  double hundredths = 0;
+  int32_t day = 0;
+  int32_t seconds = 0;
+  for (const auto& call : calls) {
+    // The other results overwrite the buffer's address in the result area.
+    if (call.index == 1) {
+      records.PlaceOutputBuffer();
+    }
+    records.Remember();
+    Require(UF12CallFunction(call.index, records.Invocation()) == UFStatusOk);
+    Require(records.Unchanged(call.resultBytes, call.index == 1));
+    switch (call.index) {
+    case 0:
+      date = records.ResultInt32(0);
+      break;
+    case 1: {
+      const std::u16string expected(text.get() + std::min(length, kTimePartStart),
+                                    std::min(length - std::min(length, kTimePartStart), kTimeStringLimit));
+      Require(std::u16string(records.Output()) == expected);
+      break;
+    }
+    case 2:
+      hundredths = records.ResultNumber();
+      break;
+    case 3:
+      day = records.ResultInt32(0);
+      seconds = records.ResultInt32(4);
+      break;
+    default:
+      Require(records.ResultInt32(0) == seconds);
+    }
+  }
+  Require(day == -1 || (day >= 0 && day <= 13689324));
+  Require(seconds >= -1 && seconds <= 86399);
+  if (IsAscii(text.get(), length)) {
+    const PlatformResults platform = Platform(text.get(), length);
+    Require(date == platform.date);
+    Require(hundredths == platform.hundredths);
+    Require(day == platform.day);
+    Require(seconds == platform.seconds);
+  }
+
+  // Without an argument every function answers 6 and writes nothing.
+  records.Link(0, {});
+  for (const auto& call : calls) {
+    records.Remember();
+    Require(UF12CallFunction(call.index, records.Invocation()) == UFStatusArgumentMissing);
+    Require(records.Unchanged(0, false));
+  }
+  return 0;
+}
