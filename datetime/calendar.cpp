@@ -55,13 +55,16 @@ int32_t YmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
     y -= 1;
     m += 12;
   }
-  const double switchKey = m * 100.0 + y * 10000.0 + day;
+  // The switch key, the centuries and y * 365.25 are exact in integers,
+  // and C's division truncates toward zero as the formula does: y * 1461 / 4
+  // is y * 365.25 truncated. Only the month term needs its double.
+  const int32_t switchKey = m * 100 + y * 10000 + day;
   int32_t gregorianCorrection = 0;
-  if (switchKey >= 15821015.0) {
-    const auto centuries = static_cast<int32_t>(y / 100.0);
+  if (switchKey >= 15821015) {
+    const int32_t centuries = y / 100;
     gregorianCorrection = centuries / 4 - centuries + 2;
   }
-  const auto yearDays = static_cast<int32_t>(y * 365.25);
+  const int32_t yearDays = y * 1461 / 4;
   const auto monthDays = static_cast<int32_t>((m + 1) * -30.6001);
   return day + yearDays - monthDays + gregorianCorrection + 1720994;
 }

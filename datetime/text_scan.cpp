@@ -8,19 +8,21 @@ namespace {
 // Scratch capacity of the field reader, less its terminator.
 constexpr int32_t kFieldCapacity = 32;
 
-// Reads a sign and digits from `cursor`, at most `end - cursor` units.
-// Returns the unit after the number, or null when no digit was read.
+// Reads a sign and digits from `cursor`, at most `width` units. Returns the
+// unit after the number, or null when no digit was read. Neither a sign nor
+// a digit is the terminator, so counting units never passes the end.
 // Accumulates in unsigned arithmetic, so even an absurdly long run of
 // digits wraps instead of overflowing.
-const char16_t* ReadSignedDecimal(const char16_t* cursor, const char16_t* end, int32_t* value) {
+const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int32_t* value) {
   bool negative = false;
-  if (cursor < end && (*cursor == u'+' || *cursor == u'-')) {
+  if (width > 0 && (*cursor == u'+' || *cursor == u'-')) {
     negative = *cursor == u'-';
     ++cursor;
+    --width;
   }
   const char16_t* digits = cursor;
   uint32_t magnitude = 0;
-  while (cursor < end && IsScanDigit(*cursor)) {
+  for (; width > 0 && IsScanDigit(*cursor); --width) {
     magnitude = magnitude * 10u + static_cast<uint32_t>(*cursor - u'0');
     ++cursor;
   }
@@ -56,7 +58,7 @@ int ScanFields(const char16_t* text, const ScanLayout& layout, int32_t* values) 
     while (IsScanSpace(*cursor)) {
       ++cursor;
     }
-    const char16_t* next = ReadSignedDecimal(cursor, BoundedEnd(cursor, layout.widths[field]), &values[field]);
+    const char16_t* next = ReadSignedDecimal(cursor, layout.widths[field], &values[field]);
     if (next == nullptr) {
       return field;
     }
@@ -73,12 +75,14 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
     return 0;
   }
   const char16_t* field = TextFrom(text, static_cast<std::size_t>(start));
-  const char16_t* end = BoundedEnd(field, static_cast<std::size_t>(length));
-  while (field < end && IsScanSpace(*field)) {
+  // White space is no terminator either: counting units never passes it.
+  auto units = static_cast<std::size_t>(length);
+  while (units > 0 && IsScanSpace(*field)) {
     ++field;
+    --units;
   }
   int32_t value = 0;
-  ReadSignedDecimal(field, end, &value);
+  ReadSignedDecimal(field, units, &value);
   return value;
 }
 
@@ -86,8 +90,7 @@ void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity) 
   if (capacity == 0) {
     return;
   }
-  const char16_t* end = BoundedEnd(text, capacity - 1);
-  while (text < end) {
+  for (std::size_t room = capacity - 1; room > 0 && *text != 0; --room) {
     *out++ = *text++;
   }
   *out = 0;

@@ -1,8 +1,6 @@
 #include "uf_records.h"
 
-const UFArgument* GetArgument(const UFInvocation* invocation, uint16_t position) {
-  const auto* node = uf::Load<const UFArgument*>(invocation, uf::kInvocationFirstArgument);
-  uint16_t remaining = static_cast<uint16_t>(position - 1);
+const UFArgument* FollowArguments(const UFArgument* node, uint16_t remaining) {
   while (remaining != 0) {
     if (node == nullptr) {
       return nullptr;

@@ -53,9 +53,17 @@ template <typename T> inline void Store(void* record, std::size_t offset, T valu
 
 } // namespace uf
 
+// The node `remaining` links after `node`, or null when the list ends first.
+const UFArgument* FollowArguments(const UFArgument* node, uint16_t remaining);
+
 // The argument node at a 1-based position, or null. The count is 16-bit
-// and wraps, so position 0 stands for 65536.
-const UFArgument* GetArgument(const UFInvocation* invocation, uint16_t position);
+// and wraps, so position 0 stands for 65536. Inline, as every routine asks
+// for position 1 on every call.
+inline const UFArgument* GetArgument(const UFInvocation* invocation, uint16_t position) {
+  const auto* first = uf::Load<const UFArgument*>(invocation, uf::kInvocationFirstArgument);
+  const auto remaining = static_cast<uint16_t>(position - 1);
+  return remaining == 0 ? first : FollowArguments(first, remaining);
+}
 
 // Value readers for a node's value area and writers for the result area.
 inline int32_t ArgumentDayNumber(const UFArgument* node) {
