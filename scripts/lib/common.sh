@@ -28,16 +28,24 @@ ensure_packages() {
 }
 
 # One Wine prefix inside the build tree and one persistent wineserver, so
-# every Windows test program starts in well under a second.
+# every Windows test program starts in well under a second. The server and
+# the prefix's background programs get no inherited descriptors: they
+# outlive this script and must not hold its output open.
 start_wine() {
   export WINEPREFIX="${PWD}/build/wineprefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export PATH="${WINE_DIR}:${PATH}"
   mkdir -p "${WINEPREFIX}"
+  # Fails harmlessly when a server for this prefix is running already.
+  "${WINE_DIR}/wineserver" -p </dev/null >/dev/null 2>&1 || true
   if [[ ! -f "${WINEPREFIX}/system.reg" ]]; then
     echo "=== creating the Wine prefix"
-    "${WINE_DIR}/wine64" wineboot --init >/dev/null 2>&1 || true
+    "${WINE_DIR}/wine64" wineboot --init </dev/null >/dev/null 2>&1 || true
   fi
-  "${WINE_DIR}/wineserver" -p
+}
+
+# Ends the server (and with it the prefix's background programs).
+stop_wine() {
+  "${WINE_DIR}/wineserver" -k </dev/null >/dev/null 2>&1 || true
 }
