@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "calendar.h"
 #include "functions.h"
 #include "text_scan.h"
@@ -23,13 +25,28 @@ constexpr FixedField kSecondsField = {17, 2};
 // arrives as a large unsigned value that fails validation.
 uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
-int32_t ReadField(const char16_t* text, FixedField field) {
-  return FieldToInt(text, field.start, field.length);
+// How many of the text's first units, up to the start of the last field,
+// come before its terminator. Written out unit by unit for the constant
+// count, and each unit is looked at only while no terminator came before it.
+template <std::size_t... Unit> int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
+  int32_t reach = 0;
+  static_cast<void>(((text[Unit] != 0 && (++reach, true)) && ...));
+  return reach;
+}
+int32_t FixedReach(const char16_t* text) {
+  return FixedReach(text, std::make_index_sequence<static_cast<std::size_t>(kSecondsField.start)>());
 }
 
-int32_t FixedSecondsOfDay(const char16_t* text) {
-  return HmsToSeconds(Low16(ReadField(text, kHoursField)), Low16(ReadField(text, kMinutesField)),
-                      Low16(ReadField(text, kSecondsField)));
+// FieldToInt of the field, with the text walked once for all its fields
+// rather than once for each: a field that starts within the reach starts
+// inside the text, and one beyond it starts past the terminator and reads 0.
+int32_t ReadField(const char16_t* text, int32_t reach, FixedField field) {
+  return field.start <= reach ? FieldToInt(text + field.start, 0, field.length) : 0;
+}
+
+int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
+  return HmsToSeconds(Low16(ReadField(text, reach, kHoursField)), Low16(ReadField(text, reach, kMinutesField)),
+                      Low16(ReadField(text, reach, kSecondsField)));
 }
 
 } // namespace
@@ -78,10 +95,11 @@ UFStatus DTSToDateTimeW(UFInvocation* invocation) {
     return UFStatusArgumentMissing;
   }
   const char16_t* text = ArgumentText(argument);
-  const int32_t dayNumber = CheckedYmdToDayNumber(static_cast<int16_t>(ReadField(text, kYearField)),
-                                                  Low16(ReadField(text, kMonthField)),
-                                                  Low16(ReadField(text, kDayField)));
-  StoreDateTimeResult(invocation, dayNumber, FixedSecondsOfDay(text));
+  const int32_t reach = FixedReach(text);
+  const int32_t dayNumber = CheckedYmdToDayNumber(static_cast<int16_t>(ReadField(text, reach, kYearField)),
+                                                  Low16(ReadField(text, reach, kMonthField)),
+                                                  Low16(ReadField(text, reach, kDayField)));
+  StoreDateTimeResult(invocation, dayNumber, FixedSecondsOfDay(text, reach));
   return UFStatusOk;
 }
 
@@ -90,6 +108,7 @@ UFStatus DTSToTimeFieldW(UFInvocation* invocation) {
   if (argument == nullptr) {
     return UFStatusArgumentMissing;
   }
-  StoreTimeResult(invocation, FixedSecondsOfDay(ArgumentText(argument)));
+  const char16_t* text = ArgumentText(argument);
+  StoreTimeResult(invocation, FixedSecondsOfDay(text, FixedReach(text)));
   return UFStatusOk;
 }
