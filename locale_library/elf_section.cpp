@@ -36,8 +36,9 @@ bool Contains(uint64_t fileSize, uint64_t offset, uint64_t size) {
   return offset <= fileSize && size <= fileSize - offset;
 }
 
+// An empty read succeeds without asking the source (its buffer may be null).
 bool ReadBytes(const ByteSource& source, uint64_t offset, void* out, std::size_t count) {
-  return Contains(source.size, offset, count) && source.read(source, offset, out, count);
+  return Contains(source.size, offset, count) && (count == 0 || source.read(source, offset, out, count));
 }
 
 FileRange SectionRange(const unsigned char* header) {
