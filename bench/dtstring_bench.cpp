@@ -35,25 +35,37 @@ enum FunctionIndex : uint32_t {
 };
 
 const char* const kFunctionNames[kFunctionCount] = {
-    "DTSToDateW",     "DTSToTimeStringW", "DTSToSecondsW",  "DTSToDateTimeW",
-    "DTSToTimeFieldW", "DateTimeToDate",  "DateTimeToTime", "DateTimeToSeconds",
+    "DTSToDateW",      "DTSToTimeStringW", "DTSToSecondsW",  "DTSToDateTimeW",
+    "DTSToTimeFieldW", "DateTimeToDate",   "DateTimeToTime", "DateTimeToSeconds",
 };
 
 bool TakesText(uint32_t index) { return index < kDateTimeToDate; }
 
 // Valid, short and invalid texts, the layouts a host meets.
 const char16_t* const kMixedTexts[] = {
-    u"2004/02/29 13:45:07.25", u"2004/02/29 13:45:07", u"2000/02/29 23:59:59.99", u"2004/02/29T13:45:07",
-    u"2004-02-29 13:45:07",    u"2004/2/9 08:30:00.00", u"1900/02/29 00:00:00",   u"2004/02/29 99:99:99.99",
-    u"abcdefghijklmnopqrs",    u"2004/02",              u"",                      u"2004",
-    u" 2004/ 2/ 9 +1:+2:+3.+4", u"2004/02/29 13:45",    u"2004/13/01 24:00:00",   u"2004/02/29 -1:45:07",
+    u"2004/02/29 13:45:07.25",
+    u"2004/02/29 13:45:07",
+    u"2000/02/29 23:59:59.99",
+    u"2004/02/29T13:45:07",
+    u"2004-02-29 13:45:07",
+    u"2004/2/9 08:30:00.00",
+    u"1900/02/29 00:00:00",
+    u"2004/02/29 99:99:99.99",
+    u"abcdefghijklmnopqrs",
+    u"2004/02",
+    u"",
+    u"2004",
+    u" 2004/ 2/ 9 +1:+2:+3.+4",
+    u"2004/02/29 13:45",
+    u"2004/13/01 24:00:00",
+    u"2004/02/29 -1:45:07",
 };
 constexpr std::size_t kMixSize = sizeof kMixedTexts / sizeof kMixedTexts[0];
 
 const DateAndTime kMixedDateTimes[kMixSize] = {
-    {2453064, 49507}, {2451544, 0},     {2453064, 3661}, {2453064, 86399}, {-1, 0},        {-1, -1},
-    {0, 1},           {13689324, 43200}, {1721423, 59},  {2299160, 7200},  {2440587, 600}, {365, 86398},
-    {2453005, 1},     {2453044, 30600}, {1721058, 4},   {5373483, 12345},
+    {2453064, 49507}, {2451544, 0},      {2453064, 3661}, {2453064, 86399}, {-1, 0},        {-1, -1},
+    {0, 1},           {13689324, 43200}, {1721423, 59},   {2299160, 7200},  {2440587, 600}, {365, 86398},
+    {2453005, 1},     {2453044, 30600},  {1721058, 4},    {5373483, 12345},
 };
 
 // One text of 22 units against the same text followed by digits up to a
@@ -118,7 +130,8 @@ bool AgreesWithBaseline(Setup& setup) {
     expect(ResultNumber(call) == setup.baseline.Seconds(text), "DTSToSecondsW", i);
     setup.library.callFunction(kDTSToDateTimeW, call.invocation);
     const DateAndTime both = setup.baseline.DateTime(text);
-    expect(ResultInt32(call) == both.dayNumber && ResultInt32(call, 4) == both.secondsOfDay, "DTSToDateTimeW", i);
+    expect(ResultInt32(call) == both.dayNumber && ResultInt32(call, 4) == both.secondsOfDay, "DTSToDateTimeW",
+           i);
     setup.library.callFunction(kDTSToTimeFieldW, call.invocation);
     expect(ResultInt32(call) == setup.baseline.TimeField(text), "DTSToTimeFieldW", i);
     BindText(call, text, setup.outputs[i].data());
@@ -260,7 +273,8 @@ public:
         continue;
       }
       const auto calls = run.counters.find("calls");
-      const double perCall = run.GetAdjustedCPUTime() / (calls != run.counters.end() ? calls->second.value : 1.0);
+      const double perCall =
+          run.GetAdjustedCPUTime() / (calls != run.counters.end() ? calls->second.value : 1.0);
       // The fastest repetition: the others differ by the machine's noise.
       auto [entry, inserted] = nanoseconds.emplace(run.run_name.function_name, perCall);
       if (!inserted) {
@@ -313,7 +327,8 @@ std::string Cell(double value, const char* format) {
 
 void PrintTable(const CollectingReporter& results, const AllocationCounts& counts) {
   std::printf("\nDate Time String User Function Library, %s, %s\n", Today().c_str(), Machine().c_str());
-  std::printf("ns per call through UF12CallFunction, on %zu mixed texts (valid, short, invalid)\n\n", kMixSize);
+  std::printf("ns per call through UF12CallFunction, on %zu mixed texts (valid, short, invalid)\n\n",
+              kMixSize);
   std::printf("%-18s %8s %11s %6s %12s %6s %9s %9s %6s  %s\n", "function", "ours ns", "swscanf ns", "ratio",
               "strptime ns", "ratio", "short ns", "long ns", "long/", "targets");
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
@@ -329,11 +344,11 @@ void PrintTable(const CollectingReporter& results, const AllocationCounts& count
     } else {
       met = met && ours <= 3.0;
     }
-    std::printf("%-18s %8s %11s %6s %12s %6s %9s %9s %6s  %s\n", kFunctionNames[index], Cell(ours, "%.2f").c_str(),
-                Cell(scanned, "%.1f").c_str(), Cell(ours > 0 ? scanned / ours : 0, "%.1fx").c_str(),
-                Cell(strptimed, "%.1f").c_str(), Cell(ours > 0 ? strptimed / ours : 0, "%.1fx").c_str(),
-                Cell(shortText, "%.2f").c_str(), Cell(longText, "%.2f").c_str(), Cell(lengthRatio, "%.2f").c_str(),
-                met ? "met" : "MISSED");
+    std::printf("%-18s %8s %11s %6s %12s %6s %9s %9s %6s  %s\n", kFunctionNames[index],
+                Cell(ours, "%.2f").c_str(), Cell(scanned, "%.1f").c_str(),
+                Cell(ours > 0 ? scanned / ours : 0, "%.1fx").c_str(), Cell(strptimed, "%.1f").c_str(),
+                Cell(ours > 0 ? strptimed / ours : 0, "%.1fx").c_str(), Cell(shortText, "%.2f").c_str(),
+                Cell(longText, "%.2f").c_str(), Cell(lengthRatio, "%.2f").c_str(), met ? "met" : "MISSED");
   }
   std::printf("\nratio: the platform's time over ours. short, long: one text of %zu units (DTSToTimeStringW: "
               "%zu, cut at 510) and one of %zu units that begins alike; long/: long over short.\n",

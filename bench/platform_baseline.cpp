@@ -87,8 +87,9 @@ double PlatformBaseline::Seconds(const char16_t* text) {
 
 DateAndTime PlatformBaseline::DateTime(const char16_t* text) {
   const std::size_t length = Widen(text);
-  const int32_t dayNumber = CheckedYmdToDayNumber(static_cast<int16_t>(WideField(length, 0, 4)),
-                                                  Low16(WideField(length, 5, 2)), Low16(WideField(length, 8, 2)));
+  const int32_t dayNumber =
+      CheckedYmdToDayNumber(static_cast<int16_t>(WideField(length, 0, 4)), Low16(WideField(length, 5, 2)),
+                            Low16(WideField(length, 8, 2)));
   return {dayNumber, WideSecondsOfDay(length)};
 }
 

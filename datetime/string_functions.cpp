@@ -28,7 +28,8 @@ uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 // How many of the text's first units, up to the start of the last field,
 // come before its terminator. Written out unit by unit for the constant
 // count, and each unit is looked at only while no terminator came before it.
-template <std::size_t... Unit> int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
+template <std::size_t... Unit>
+int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
   int32_t reach = 0;
   static_cast<void>(((text[Unit] != 0 && (++reach, true)) && ...));
   return reach;
@@ -45,7 +46,8 @@ int32_t ReadField(const char16_t* text, int32_t reach, FixedField field) {
 }
 
 int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
-  return HmsToSeconds(Low16(ReadField(text, reach, kHoursField)), Low16(ReadField(text, reach, kMinutesField)),
+  return HmsToSeconds(Low16(ReadField(text, reach, kHoursField)),
+                      Low16(ReadField(text, reach, kMinutesField)),
                       Low16(ReadField(text, reach, kSecondsField)));
 }
 

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // a time; the nodes behind the first alternate between the two.
   const uint32_t function = index % kFunctionCount;
   const uint64_t textValue = reinterpret_cast<uintptr_t>(text.get());
-  const uint64_t dateTimeValue = static_cast<uint32_t>(day) | static_cast<uint64_t>(static_cast<uint32_t>(seconds))
-                                                                  << 32;
+  const uint64_t dateTimeValue =
+      static_cast<uint32_t>(day) | static_cast<uint64_t>(static_cast<uint32_t>(seconds)) << 32;
   records.Link(nodes, function < 5 ? std::vector<uint64_t>{textValue, dateTimeValue}
                                    : std::vector<uint64_t>{dateTimeValue, textValue});
   records.PlaceOutputBuffer();

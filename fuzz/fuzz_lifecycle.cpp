@@ -55,7 +55,8 @@ void ReadCatalog(const unsigned char* header) {
   Require(uf::Load<uint16_t>(header, uf::kCatalogHeaderWord) == 10);
   const auto* entries = uf::Load<const unsigned char*>(header, uf::kCatalogEntries);
   Require(entries == CatalogEntries);
-  Require(uf::Load<const char16_t*>(entries + kFunctionCount * uf::kEntrySize, uf::kEntryPrototypeText) == nullptr);
+  Require(uf::Load<const char16_t*>(entries + kFunctionCount * uf::kEntrySize, uf::kEntryPrototypeText) ==
+          nullptr);
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     const unsigned char* entry = entries + i * uf::kEntrySize;
     const auto* prototype = uf::Load<const char16_t*>(entry, uf::kEntryPrototypeText);

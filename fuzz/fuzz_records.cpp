@@ -14,8 +14,8 @@ std::unique_ptr<char16_t[]> ExactText(const char16_t* units, std::size_t count, 
 
 Records::Records(std::size_t nodes, std::size_t offset)
     : storage_(16 + kInvocationLength + nodes * kNodeLength + 16, 0x5A) {
-  auto* aligned = reinterpret_cast<unsigned char*>(
-      (reinterpret_cast<uintptr_t>(storage_.data()) + 7) / 8 * 8);
+  auto* aligned =
+      reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(storage_.data()) + 7) / 8 * 8);
   invocation_ = aligned + offset % 8;
   nodes_ = invocation_ + kInvocationLength;
   uf::Store(invocation_, uf::kInvocationFirstArgument, static_cast<const void*>(nullptr));
@@ -23,7 +23,8 @@ Records::Records(std::size_t nodes, std::size_t offset)
 
 void Records::Link(std::size_t count, const std::vector<uint64_t>& values) {
   nodeCount_ = count;
-  uf::Store(invocation_, uf::kInvocationFirstArgument, count > 0 ? static_cast<const void*>(Node(0)) : nullptr);
+  uf::Store(invocation_, uf::kInvocationFirstArgument,
+            count > 0 ? static_cast<const void*>(Node(0)) : nullptr);
   for (std::size_t i = 0; i < count; ++i) {
     uf::Store(Node(i), uf::kArgumentNext, i + 1 < count ? static_cast<const void*>(Node(i + 1)) : nullptr);
     uf::Store(Node(i), uf::kArgumentValue, values.empty() ? uint64_t{0} : values[i % values.size()]);
@@ -41,7 +42,8 @@ void Records::Remember() {
 }
 
 bool Records::Unchanged(std::size_t resultBytes, bool output) const {
-  const std::size_t first = static_cast<std::size_t>(invocation_ - storage_.data()) + uf::kInvocationResultArea;
+  const std::size_t first =
+      static_cast<std::size_t>(invocation_ - storage_.data()) + uf::kInvocationResultArea;
   const std::size_t rest = first + resultBytes;
   if (std::memcmp(storage_.data(), before_.data(), first) != 0 ||
       std::memcmp(storage_.data() + rest, before_.data() + rest, storage_.size() - rest) != 0) {

@@ -96,8 +96,10 @@ bool EndsWithinBuffer(const char16_t* text) {
         return ::testing::AssertionFailure() << "entry " << i << " field " << text.field << " is wrong";
       }
     }
-    if (Text(entry, uf::kEntryReservedText) != nullptr || uf::Load<uint32_t>(entry, uf::kEntryFunctionIndex) != i ||
-        uf::Load<uint16_t>(entry, uf::kEntryHasMemCalc) != 0 || uf::Load<uint16_t>(entry, uf::kEntryReservedWord) != 0) {
+    if (Text(entry, uf::kEntryReservedText) != nullptr ||
+        uf::Load<uint32_t>(entry, uf::kEntryFunctionIndex) != i ||
+        uf::Load<uint16_t>(entry, uf::kEntryHasMemCalc) != 0 ||
+        uf::Load<uint16_t>(entry, uf::kEntryReservedWord) != 0) {
       return ::testing::AssertionFailure() << "entry " << i << " has wrong fixed fields";
     }
   }
@@ -119,7 +121,8 @@ const std::vector<Step>& Session() {
       {"UFSetProductLocale(1031)", [] { UFSetProductLocale(1031); }, false},
       {"UFSetProductLocale(1033)", [] { UFSetProductLocale(1033); }, false},
       {"UFTerminate", [] { UFTerminate(); }, false},
-      {"UF12GetFunctionDefinitions after UFTerminate", [] { LastCatalog = UF12GetFunctionDefinitions(); }, true},
+      {"UF12GetFunctionDefinitions after UFTerminate", [] { LastCatalog = UF12GetFunctionDefinitions(); },
+       true},
       {"UFTerminate", [] { UFTerminate(); }, false},
   };
   return steps;
