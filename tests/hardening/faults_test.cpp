@@ -1,5 +1,5 @@
 // The lifecycle of the library when its allocations fail and when the
-// locale library fails. A host session (start-up, catalog request, two
+// locale library fails. A host's course of calls (start-up, catalog request, two
 // locale changes, shut-down, a catalog request after shut-down) runs with
 // each of its allocations failing alone and with every allocation failing
 // from one on. Nothing crashes or leaks (LeakSanitizer checks the sanitizer
@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t kNever = SIZE_MAX;
 
-// Allocations are numbered from 0 in each session; those numbered in
+// Allocations are numbered from 0 in each course; those numbered in
 // [FailFrom, FailUntil) fail.
 std::size_t AllocationNumber = 0;
 std::size_t FailFrom = kNever;
@@ -115,7 +115,7 @@ struct Step {
 
 unsigned char* LastCatalog = nullptr;
 
-const std::vector<Step>& Session() {
+const std::vector<Step>& Course() {
   static const std::vector<Step> steps = {
       {"UFInitialize", [] { UFInitialize(); }, false},
       {"UF12GetFunctionDefinitions", [] { LastCatalog = UF12GetFunctionDefinitions(); }, true},
@@ -129,13 +129,13 @@ const std::vector<Step>& Session() {
   return steps;
 }
 
-// Runs the session under the current plan, checking the catalog after each
+// Runs the course under the current plan, checking the catalog after each
 // step. A failure in a step shows as one more null text, or, for the
 // array, as no catalog (and a null answer to a catalog request); a step
 // without a failure adds no null text and answers every catalog request.
-void RunSession(const std::string& plan) {
+void RunCourse(const std::string& plan) {
   std::size_t nullsBefore = 0;
-  for (const Step& step : Session()) {
+  for (const Step& step : Course()) {
     const std::size_t failedBefore = FailedSoFar;
     step.run();
     const std::size_t failedNow = FailedSoFar - failedBefore;
@@ -185,22 +185,22 @@ protected:
   }
 };
 
-TEST_F(Faults, EachAllocationOfASessionFailingAloneOrOnwardsLeavesNullFieldsOnlyAndRecovers) {
+TEST_F(Faults, EachAllocationOfAHostCourseFailingAloneOrOnwardsLeavesNullFieldsOnlyAndRecovers) {
   Plan(kNever, kNever);
-  RunSession("no failure");
+  RunCourse("no failure");
   const std::size_t allocations = AllocationNumber;
   // Two catalog builds (the array and 24 texts each) and two refreshes.
   ASSERT_EQ(allocations, 2 * (1 + 3 * kFunctionCount) + 2 * kFunctionCount);
   for (std::size_t k = 0; k < allocations; ++k) {
     const std::string alone = "allocation " + std::to_string(k) + " failing";
     Plan(k, k + 1);
-    RunSession(alone);
+    RunCourse(alone);
     EXPECT_EQ(FailedSoFar, 1u) << alone;
     ExpectRecovery(alone);
 
     const std::string onwards = "allocations from " + std::to_string(k) + " on failing";
     Plan(k, kNever);
-    RunSession(onwards);
+    RunCourse(onwards);
     ExpectRecovery(onwards);
   }
 }
