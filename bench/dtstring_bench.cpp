@@ -19,27 +19,16 @@
 #include "host_records.h"
 #include "library_loader.h"
 #include "platform_baseline.h"
+#include "tests/support/catalog_functions.h"
 
 namespace {
 
-enum FunctionIndex : uint32_t {
-  kDTSToDateW,
-  kDTSToTimeStringW,
-  kDTSToSecondsW,
-  kDTSToDateTimeW,
-  kDTSToTimeFieldW,
-  kDateTimeToDate,
-  kDateTimeToTime,
-  kDateTimeToSeconds,
-  kFunctionCount
-};
+using namespace catalog;
 
 const char* const kFunctionNames[kFunctionCount] = {
     "DTSToDateW",      "DTSToTimeStringW", "DTSToSecondsW",  "DTSToDateTimeW",
     "DTSToTimeFieldW", "DateTimeToDate",   "DateTimeToTime", "DateTimeToSeconds",
 };
-
-bool TakesText(uint32_t index) { return index < kDateTimeToDate; }
 
 // Valid, short and invalid texts, the layouts a host meets.
 const char16_t* const kMixedTexts[] = {
@@ -84,7 +73,7 @@ std::u16string Padded(std::size_t length) {
 
 struct Setup {
   UserFunctionLibrary library;
-  std::vector<std::array<char16_t, 511>> outputs = std::vector<std::array<char16_t, 511>>(kMixSize);
+  std::vector<OutputBuffer> outputs = std::vector<OutputBuffer>(kMixSize);
   std::u16string longText = Padded(kLongLength);
   std::u16string cutText = Padded(kCutLength);
   PlatformBaseline baseline{kLongLength};
@@ -119,7 +108,7 @@ bool AgreesWithBaseline(Setup& setup) {
       agrees = false;
     }
   };
-  std::array<char16_t, 511> expected{};
+  OutputBuffer expected{};
   for (std::size_t i = 0; i < kMixSize; ++i) {
     const char16_t* text = kMixedTexts[i];
     HostCall call{};
@@ -162,7 +151,7 @@ AllocationCounts CountAllocations(Setup& setup) {
   counts.secondCatalogAllocations = HeapAllocationCount() - before;
   setup.library.initialize();
 
-  std::array<char16_t, 511> output{};
+  OutputBuffer output{};
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     std::vector<HostCall> calls = MixedCalls(index);
     if (TakesText(index)) {
@@ -188,8 +177,8 @@ void SetCalls(benchmark::State& state, std::size_t calls) {
   state.counters["calls"] = static_cast<double>(calls);
 }
 
-void Ours(benchmark::State& state, uint32_t index) {
-  std::vector<HostCall> calls = MixedCalls(index);
+// Times calls of `index` through the loaded library, one on each record.
+void TimeCalls(benchmark::State& state, uint32_t index, std::vector<HostCall>& calls) {
   auto* callFunction = Fixture->library.callFunction;
   for (auto _ : state) {
     for (HostCall& call : calls) {
@@ -200,6 +189,11 @@ void Ours(benchmark::State& state, uint32_t index) {
   SetCalls(state, calls.size());
 }
 
+void Ours(benchmark::State& state, uint32_t index) {
+  std::vector<HostCall> calls = MixedCalls(index);
+  TimeCalls(state, index, calls);
+}
+
 // The same text in as many records as the mix has, so that the timing
 // differs from the mix's only by the text.
 void OursOnOneText(benchmark::State& state, uint32_t index, const std::u16string* text) {
@@ -207,14 +201,7 @@ void OursOnOneText(benchmark::State& state, uint32_t index, const std::u16string
   for (std::size_t i = 0; i < kMixSize; ++i) {
     BindText(calls[i], text->c_str(), Fixture->outputs[i].data());
   }
-  auto* callFunction = Fixture->library.callFunction;
-  for (auto _ : state) {
-    for (HostCall& call : calls) {
-      benchmark::DoNotOptimize(callFunction(index, call.invocation));
-      benchmark::ClobberMemory();
-    }
-  }
-  SetCalls(state, calls.size());
+  TimeCalls(state, index, calls);
 }
 
 template <typename Reading> void Platform(benchmark::State& state, Reading reading) {
@@ -238,7 +225,7 @@ template <typename Reading> void AddPlatform(const char* family, uint32_t index,
 }
 
 void RegisterAll() {
-  std::array<char16_t, 511>* output = &Fixture->outputs[0];
+  OutputBuffer* output = &Fixture->outputs[0];
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     benchmark::RegisterBenchmark(Name("ours", index).c_str(), Ours, index);
   }

@@ -2,43 +2,32 @@
 
 #include <cstring>
 
-namespace {
-constexpr int kResultArea = 2;
-constexpr int kFirstArgument = 30;
-constexpr int kNext = 2;
-constexpr int kValue = 16;
+using namespace host_layout;
 
-template <typename T> void Put(unsigned char* record, int offset, T value) {
-  std::memcpy(record + offset, &value, sizeof value);
-}
+namespace {
 
 void Link(HostCall& call) {
   std::memset(&call, 0, sizeof call);
-  Put<const void*>(call.invocation, kFirstArgument, call.argument);
-  Put<const void*>(call.argument, kNext, nullptr);
+  StoreAt<const void*>(call.invocation, kInvocationFirstArgument, call.argument);
+  StoreAt<const void*>(call.argument, kArgumentNext, nullptr);
 }
+
 } // namespace
 
 void BindText(HostCall& call, const char16_t* text, char16_t* output) {
   Link(call);
-  Put(call.argument, kValue, text);
-  Put(call.invocation, kResultArea, output);
+  StoreAt(call.argument, kArgumentValue, text);
+  StoreAt(call.invocation, kInvocationResultArea, output);
 }
 
 void BindDateTime(HostCall& call, int32_t dayNumber, int32_t secondsOfDay) {
   Link(call);
-  Put(call.argument, kValue, dayNumber);
-  Put(call.argument, kValue + 4, secondsOfDay);
+  StoreAt(call.argument, kArgumentValue + kValueDay, dayNumber);
+  StoreAt(call.argument, kArgumentValue + kValueSeconds, secondsOfDay);
 }
 
-int32_t ResultInt32(const HostCall& call, int offset) {
-  int32_t value;
-  std::memcpy(&value, call.invocation + kResultArea + offset, sizeof value);
-  return value;
+int32_t ResultInt32(const HostCall& call, std::size_t within) {
+  return LoadAt<int32_t>(call.invocation, kInvocationResultArea + within);
 }
 
-double ResultNumber(const HostCall& call) {
-  double value;
-  std::memcpy(&value, call.invocation + kResultArea, sizeof value);
-  return value;
-}
+double ResultNumber(const HostCall& call) { return LoadAt<double>(call.invocation, kInvocationResultArea); }

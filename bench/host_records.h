@@ -1,22 +1,29 @@
-// The records a host builds for one formula call, packed byte for byte:
-// the invocation (result area at 2, first argument at 30) and one argument
-// node (next at 2, value at 16). Written with memcpy at their offsets.
+// The records a host builds for one formula call, laid out as the host's
+// record_layout.h gives them: the invocation and one argument node.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "record_layout.h"
 
 // Aligned to a cache line, so that the timings do not depend on where the
 // heap puts a record: a pointer at byte 30 of a record that starts 32 bytes
 // into a line straddles two lines and costs about a nanosecond more.
 struct alignas(64) HostCall {
-  unsigned char invocation[40];
-  unsigned char argument[24];
+  unsigned char invocation[40]; // its fields end at byte 38
+  unsigned char argument[host_layout::kArgumentFieldsEnd];
 };
+static_assert(sizeof(HostCall) == 64, "one call's records fill one cache line");
 
-// One String argument; `output` is the 511-unit buffer for a String result.
+// The host's buffer for a String result.
+using OutputBuffer = std::array<char16_t, host_layout::kStringResultUnits>;
+
+// One String argument; `output` is the buffer for a String result.
 void BindText(HostCall& call, const char16_t* text, char16_t* output);
 // One DateTime argument.
 void BindDateTime(HostCall& call, int32_t dayNumber, int32_t secondsOfDay);
 
-int32_t ResultInt32(const HostCall& call, int offset = 0);
+int32_t ResultInt32(const HostCall& call, std::size_t within = 0);
 double ResultNumber(const HostCall& call);

@@ -3,13 +3,16 @@
 // every alignment, every argument position and every index. The first node
 // is what every function reads; the others must be left alone, and so must
 // every host byte but the result.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "fuzz_records.h"
+#include "catalog_functions.h"
+#include "core_call.h"
+#include "fuzz_input.h"
 #include "host_interface/exports.h"
 #include "host_interface/registry.h"
 
@@ -21,17 +24,19 @@ void Require(bool condition) {
   }
 }
 
-// The bytes each function writes into the result area.
-constexpr std::size_t kResultBytes[kFunctionCount] = {4, 0, 8, 8, 4, 4, 4, 8};
+using catalog::kResultBytes;
+using catalog::TakesText;
+using catalog::WritesText;
+using core_test::NodeOf;
 
 // The node a position names: position 1 the first node even when there is
 // none; otherwise the count (position - 1 in 16 bits) of links to follow.
-const UFArgument* ExpectedArgument(fuzz::Records& records, uint16_t position) {
+const UFArgument* ExpectedArgument(const harness::HostCall& records, uint16_t position) {
   const auto links = static_cast<uint16_t>(position - 1);
   if (records.NodeCount() == 0) {
     return nullptr;
   }
-  return links < records.NodeCount() ? reinterpret_cast<const UFArgument*>(records.Node(links)) : nullptr;
+  return links < records.NodeCount() ? NodeOf(records, links) : nullptr;
 }
 
 } // namespace
@@ -48,30 +53,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t day = static_cast<int32_t>(input.Long());
   const int32_t seconds = static_cast<int32_t>(input.Long());
   const std::vector<char16_t> units = input.Units();
-  std::size_t length = 0;
-  const auto text = fuzz::ExactText(units.data(), units.size(), &length);
+  const std::u16string text(units.begin(), std::find(units.begin(), units.end(), u'\0'));
 
-  fuzz::Records records(nodes, offset);
-  // A String function's node holds a text, a DateTime function's a day and
-  // a time; the nodes behind the first alternate between the two.
+  harness::HostCall records(core_test::CallCore, offset, harness::TextPlacement::Exact, nodes);
+  // The first node holds what the function takes, a text or a DateTime,
+  // the second the other kind, and the nodes behind them repeat the two
+  // values in turn.
   const uint32_t function = index % kFunctionCount;
-  const uint64_t textValue = reinterpret_cast<uintptr_t>(text.get());
-  const uint64_t dateTimeValue =
-      static_cast<uint32_t>(day) | static_cast<uint64_t>(static_cast<uint32_t>(seconds)) << 32;
-  records.Link(nodes, function < 5 ? std::vector<uint64_t>{textValue, dateTimeValue}
-                                   : std::vector<uint64_t>{dateTimeValue, textValue});
-  records.PlaceOutputBuffer();
+  for (std::size_t i = 0; i < nodes; ++i) {
+    const bool firstKind = i % 2 == 0;
+    if (i >= 2) {
+      records.AddValue(host_layout::LoadAt<uint64_t>(records.Node(i % 2), host_layout::kArgumentValue));
+    } else if (firstKind == TakesText(function)) {
+      records.AddText(text);
+    } else {
+      records.AddDateTime(day, seconds);
+    }
+  }
+  records.ProvideOutputBuffer();
 
-  Require(GetArgument(records.Invocation(), position) == ExpectedArgument(records, position));
+  Require(GetArgument(core_test::InvocationOf(records), position) == ExpectedArgument(records, position));
 
-  records.Remember();
-  const UFStatus status = UF12CallFunction(function, records.Invocation());
+  const int32_t status = records.Call(function);
   if (nodes == 0) {
     Require(status == UFStatusArgumentMissing);
-    Require(records.Unchanged(0, false));
+    Require(records.StrayWrite(0, false).empty());
   } else {
     Require(status == UFStatusOk);
-    Require(records.Unchanged(kResultBytes[function], function == 1));
+    Require(records.StrayWrite(kResultBytes[function], WritesText(function)).empty());
     if (function == 5) {
       Require(records.ResultInt32(0) == day);
     } else if (function == 6) {
@@ -83,9 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   // An index past the table calls no routine and writes nothing.
   if (index >= kFunctionCount) {
-    records.Remember();
-    Require(UF12CallFunction(index, records.Invocation()) == UFStatusArgumentMissing);
-    Require(records.Unchanged(0, false));
+    Require(records.Call(index) == UFStatusArgumentMissing);
+    Require(records.StrayWrite(0, false).empty());
   }
   Require(UF12CallMemCalcFunction(index, records.Invocation()) == UFStatusNoMemCalc);
 

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_records.h"
+#include "catalog_functions.h"
+#include "core_call.h"
+#include "fuzz_input.h"
 #include "host_interface/allocation.h"
 #include "host_interface/exports.h"
 #include "host_interface/registry.h"
@@ -111,10 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       Require(header == nullptr || header == FunctionCatalog);
       break;
     case 7: {
-      fuzz::Records records(1, argument);
-      records.Link(1, {reinterpret_cast<uintptr_t>(text)});
-      records.PlaceOutputBuffer();
-      Require(UF12CallFunction(argument % kFunctionCount, records.Invocation()) == UFStatusOk);
+      const uint32_t function = argument % kFunctionCount;
+      harness::HostCall records(core_test::CallCore, argument);
+      records.AddText(text);
+      records.ProvideOutputBuffer();
+      Require(records.Call(function) == UFStatusOk);
+      Require(records.StrayWrite(catalog::kResultBytes[function], catalog::WritesText(function)).empty());
       break;
     }
     case 8:

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "catalog_functions.h"
+#include "core_call.h"
 #include "datetime/calendar.h"
-#include "fuzz_records.h"
+#include "fuzz_input.h"
 #include "host_interface/exports.h"
 #include "platform_scan.h"
 
@@ -70,44 +72,39 @@ bool IsAscii(const char16_t* text, std::size_t length) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  using namespace catalog;
   fuzz::Input input(data, size);
   const uint8_t offset = input.Byte();
   const std::vector<char16_t> units = input.Units();
-  std::size_t length = 0;
-  const auto text = fuzz::ExactText(units.data(), units.size(), &length);
+  const std::u16string text(units.begin(), std::find(units.begin(), units.end(), u'\0'));
+  const std::size_t length = text.size();
 
-  fuzz::Records records(1, offset);
-  records.Link(1, {reinterpret_cast<uintptr_t>(text.get())});
-  const struct {
-    uint32_t index;
-    std::size_t resultBytes;
-  } calls[] = {{0, 4}, {1, 0}, {2, 8}, {3, 8}, {4, 4}};
+  harness::HostCall records(core_test::CallCore, offset);
+  records.AddText(text);
   int32_t date = 0;
   double hundredths = 0;
   int32_t day = 0;
   int32_t seconds = 0;
-  for (const auto& call : calls) {
+  for (uint32_t index = kDTSToDateW; index < kDateTimeToDate; ++index) {
     // The other results overwrite the buffer's address in the result area.
-    if (call.index == 1) {
-      records.PlaceOutputBuffer();
+    if (WritesText(index)) {
+      records.ProvideOutputBuffer();
     }
-    records.Remember();
-    Require(UF12CallFunction(call.index, records.Invocation()) == UFStatusOk);
-    Require(records.Unchanged(call.resultBytes, call.index == 1));
-    switch (call.index) {
-    case 0:
+    Require(records.Call(index) == UFStatusOk);
+    Require(records.StrayWrite(kResultBytes[index], WritesText(index)).empty());
+    switch (index) {
+    case kDTSToDateW:
       date = records.ResultInt32(0);
       break;
-    case 1: {
-      const std::u16string expected(text.get() + std::min(length, kTimePartStart),
-                                    std::min(length - std::min(length, kTimePartStart), kTimeStringLimit));
-      Require(std::u16string(records.Output()) == expected);
+    case kDTSToTimeStringW: {
+      const std::size_t start = std::min(length, kTimePartStart);
+      Require(records.OutputText() == text.substr(start, kTimeStringLimit));
       break;
     }
-    case 2:
+    case kDTSToSecondsW:
       hundredths = records.ResultNumber();
       break;
-    case 3:
+    case kDTSToDateTimeW:
       day = records.ResultInt32(0);
       seconds = records.ResultInt32(4);
       break;
@@ -117,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   Require(day == -1 || (day >= 0 && day <= 13689324));
   Require(seconds >= -1 && seconds <= 86399);
-  if (IsAscii(text.get(), length)) {
-    const PlatformResults platform = Platform(text.get(), length);
+  if (IsAscii(text.c_str(), length)) {
+    const PlatformResults platform = Platform(text.c_str(), length);
     Require(date == platform.date);
     Require(hundredths == platform.hundredths);
     Require(day == platform.day);
@@ -126,11 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   // Without an argument every function answers 6 and writes nothing.
-  records.Link(0, {});
-  for (const auto& call : calls) {
-    records.Remember();
-    Require(UF12CallFunction(call.index, records.Invocation()) == UFStatusArgumentMissing);
-    Require(records.Unchanged(0, false));
+  harness::HostCall empty(core_test::CallCore, offset);
+  empty.ProvideOutputBuffer();
+  for (uint32_t index = kDTSToDateW; index < kDateTimeToDate; ++index) {
+    Require(empty.Call(index) == UFStatusArgumentMissing);
+    Require(empty.StrayWrite(0, false).empty());
   }
   return 0;
 }

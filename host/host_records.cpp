@@ -1,66 +1,34 @@
 #include "host_records.h"
 
-#include <cstring>
-
 #include "unicode_text.h"
 
 namespace {
 
-static_assert(sizeof(void*) == 8, "the host records hold 8-byte pointers");
-static_assert(sizeof(double) == 8, "a Number is an IEEE 754 double");
+using namespace host_layout;
 
-// UFInvocation: the host owns bytes 0-1 and 10-29; the record ends after
-// the first-argument pointer.
-constexpr std::size_t kInvocationResultArea = 2;
-constexpr std::size_t kInvocationFirstArgument = 30;
-constexpr std::size_t kInvocationSize = 38;
-// UFArgument: the host owns bytes 0-1 and 10-15.
-constexpr std::size_t kArgumentNext = 2;
-constexpr std::size_t kArgumentValue = 16;
-constexpr std::size_t kArgumentSize = 24;
-// Within a value area.
-constexpr std::size_t kValueDay = 0;
-constexpr std::size_t kValueSeconds = 4;
-// UFFunctionCatalog and its 44-byte UFFunctionEntry records.
-constexpr std::size_t kCatalogEntries = 2;
-constexpr std::size_t kEntrySize = 44;
-constexpr std::size_t kEntryPrototype = 0;
-constexpr std::size_t kEntryTemplate = 8;
-constexpr std::size_t kEntryDescription = 16;
-constexpr std::size_t kEntryFunctionIndex = 32;
 // Bounds on what a faulty library could make the host walk through.
 constexpr std::size_t kMaxCatalogEntries = 1024;
 constexpr std::size_t kMaxCatalogTextUnits = 65536;
-
-template <typename T> T Load(const void* record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
-}
-
-template <typename T> void Store(void* record, std::size_t offset, T value) {
-  std::memcpy(static_cast<unsigned char*>(record) + offset, &value, sizeof value);
-}
 
 // A value in its encoding within an 8-byte value area (an argument node's
 // value or the invocation's result area); a String as a pointer to its text.
 void StoreValue(unsigned char* area, const Value& value, const char16_t* text) {
   switch (value.type) {
   case ValueType::Date:
-    Store(area, kValueDay, value.day);
+    StoreAt(area, kValueDay, value.day);
     break;
   case ValueType::Time:
-    Store(area, kValueDay, value.seconds);
+    StoreAt(area, kValueDay, value.seconds);
     break;
   case ValueType::DateTime:
-    Store(area, kValueDay, value.day);
-    Store(area, kValueSeconds, value.seconds);
+    StoreAt(area, kValueDay, value.day);
+    StoreAt(area, kValueSeconds, value.seconds);
     break;
   case ValueType::Number:
-    Store(area, 0, value.number);
+    StoreAt(area, 0, value.number);
     break;
   case ValueType::String:
-    Store(area, 0, text);
+    StoreAt(area, 0, text);
     break;
   }
 }
@@ -68,25 +36,25 @@ void StoreValue(unsigned char* area, const Value& value, const char16_t* text) {
 } // namespace
 
 Invocation::Invocation(const std::vector<Value>& arguments, ValueType resultType)
-    : resultType_(resultType), record_(kInvocationSize, 0) {
+    : resultType_(resultType), record_(kInvocationFieldsEnd, 0) {
   // Reserved up front: the nodes hold pointers to these texts.
   texts_.reserve(arguments.size());
   nodes_.reserve(arguments.size());
   for (const Value& argument : arguments) {
     texts_.push_back(argument.text);
-    nodes_.emplace_back(kArgumentSize, 0);
+    nodes_.emplace_back(kArgumentFieldsEnd, 0);
     StoreValue(nodes_.back().data() + kArgumentValue, argument, texts_.back().c_str());
   }
   // Link from the last node back to the first, then hang the list on the record.
   void* next = nullptr;
   for (auto node = nodes_.rbegin(); node != nodes_.rend(); ++node) {
-    Store(node->data(), kArgumentNext, next);
+    StoreAt(node->data(), kArgumentNext, next);
     next = node->data();
   }
-  Store(record_.data(), kInvocationFirstArgument, next);
+  StoreAt(record_.data(), kInvocationFirstArgument, next);
   if (resultType_ == ValueType::String) {
     output_.assign(kStringResultUnits, 0);
-    Store<char16_t*>(record_.data(), kInvocationResultArea, output_.data());
+    StoreAt<char16_t*>(record_.data(), kInvocationResultArea, output_.data());
   }
 }
 
@@ -96,17 +64,17 @@ Value Invocation::Result() const {
   result.type = resultType_;
   switch (resultType_) {
   case ValueType::Date:
-    result.day = Load<int32_t>(area, kValueDay);
+    result.day = LoadAt<int32_t>(area, kValueDay);
     break;
   case ValueType::Time:
-    result.seconds = Load<int32_t>(area, kValueDay);
+    result.seconds = LoadAt<int32_t>(area, kValueDay);
     break;
   case ValueType::DateTime:
-    result.day = Load<int32_t>(area, kValueDay);
-    result.seconds = Load<int32_t>(area, kValueSeconds);
+    result.day = LoadAt<int32_t>(area, kValueDay);
+    result.seconds = LoadAt<int32_t>(area, kValueSeconds);
     break;
   case ValueType::Number:
-    result.number = Load<double>(area, 0);
+    result.number = LoadAt<double>(area, 0);
     break;
   case ValueType::String:
     // The host's own buffer, read no further than its length even when the
@@ -122,24 +90,24 @@ std::vector<CatalogEntry> ReadCatalog(const void* header) {
   if (header == nullptr) {
     return entries;
   }
-  const auto* array = Load<const unsigned char*>(header, kCatalogEntries);
+  const auto* array = LoadAt<const unsigned char*>(header, kCatalogEntries);
   if (array == nullptr) {
     return entries;
   }
   const auto text = [](const unsigned char* entry, std::size_t offset) -> std::optional<std::u16string> {
-    const auto* units = Load<const char16_t*>(entry, offset);
+    const auto* units = LoadAt<const char16_t*>(entry, offset);
     if (units == nullptr) {
       return std::nullopt;
     }
     return ReadWideText(units, kMaxCatalogTextUnits);
   };
   for (std::size_t k = 0; k < kMaxCatalogEntries; ++k) {
-    const unsigned char* entry = array + kEntrySize * k;
+    const unsigned char* entry = array + kEntryLength * k;
     const std::optional<std::u16string> prototype = text(entry, kEntryPrototype);
     if (!prototype) {
       break;
     }
-    entries.push_back({Load<uint32_t>(entry, kEntryFunctionIndex), *prototype, text(entry, kEntryTemplate),
+    entries.push_back({LoadAt<uint32_t>(entry, kEntryFunctionIndex), *prototype, text(entry, kEntryTemplate),
                        text(entry, kEntryDescription)});
   }
   return entries;

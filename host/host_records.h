@@ -1,6 +1,5 @@
-// The host's side of the records it exchanges with a user function library:
-// every field is written and read with memcpy at its byte offset, since the
-// records are packed and their 8-byte pointers stand at odd multiples of 2.
+// The host's side of the records it exchanges with a user function library,
+// laid out as record_layout.h gives them.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "record_layout.h"
 
 // The host value types, as the prototype texts name them.
 enum class ValueType { Date, Time, DateTime, Number, String };
@@ -20,8 +21,7 @@ struct Value {
   std::u16string text; // String
 };
 
-// Room the host gives a String result, terminator included.
-constexpr std::size_t kStringResultUnits = 511;
+using host_layout::kStringResultUnits;
 
 // One formula call: the invocation record, one argument node for each
 // argument and, for a String result, the output buffer. The records point
@@ -61,4 +61,4 @@ std::vector<CatalogEntry> ReadCatalog(const void* header);
 // UFStatus codes by name: "UFStatusOk", "UFStatusArgumentMissing",
 // "UFStatusNoMemCalc", otherwise "status N".
 std::string StatusName(int32_t status);
-constexpr int32_t kStatusOk = 0;
+using host_layout::kStatusOk;

@@ -8,46 +8,34 @@
 #include <cstdint>
 #include <string>
 
-#include "call_records.h"
+#include "catalog_functions.h"
+#include "core_call.h"
 #include "function_cases.h"
+#include "host_call_checks.h"
 
 namespace {
 
-using core_test::CallRecords;
-using core_test::Printable;
-
-enum FunctionIndex : uint32_t {
-  kDTSToDateW,
-  kDTSToTimeStringW,
-  kDTSToSecondsW,
-  kDTSToDateTimeW,
-  kDTSToTimeFieldW,
-  kDateTimeToDate,
-  kDateTimeToTime,
-  kDateTimeToSeconds,
-  kFunctionCount
-};
-
-// Bytes of the result area each function writes (the String function
-// writes into the output buffer instead).
-constexpr std::size_t kResultBytes[kFunctionCount] = {4, 0, 8, 8, 4, 4, 4, 8};
+using namespace catalog;
+using core_test::CoreCall;
+using harness::HostCall;
+using harness::Printable;
 
 constexpr std::size_t kOffsets = 8;
 
 // Runs `index` on prepared records and expects success and no write beyond
 // the function's result.
-CallRecords& Evaluate(CallRecords& records, uint32_t index) {
-  if (index == kDTSToTimeStringW) {
+HostCall& Evaluate(HostCall& records, uint32_t index) {
+  if (WritesText(index)) {
     records.ProvideOutputBuffer();
   }
   EXPECT_EQ(records.Call(index), UFStatusOk);
-  EXPECT_TRUE(records.WroteOnly(kResultBytes[index], index == kDTSToTimeStringW));
+  EXPECT_TRUE(harness::WroteOnlyResultOf(records, index));
   return records;
 }
 
 struct TextCall {
-  CallRecords records;
-  TextCall(uint32_t index, std::u16string_view text, std::size_t offset) : records(offset) {
+  HostCall records;
+  TextCall(uint32_t index, std::u16string_view text, std::size_t offset) : records(CoreCall(offset)) {
     records.AddText(text);
     Evaluate(records, index);
   }
@@ -139,7 +127,7 @@ TEST(DateTimeFunctionsTest, ValueTakenApart) {
       SCOPED_TRACE(testing::Message()
                    << "DateTime " << c.dayNumber << ", " << c.secondsOfDay << " at offset " << offset);
       for (const uint32_t index : {kDateTimeToDate, kDateTimeToTime, kDateTimeToSeconds}) {
-        CallRecords records(offset);
+        HostCall records = CoreCall(offset);
         records.AddDateTime(c.dayNumber, c.secondsOfDay);
         Evaluate(records, index);
         if (index == kDateTimeToSeconds) {
@@ -156,35 +144,35 @@ TEST(CallContractTest, NoArgumentAnswersSixAndWritesNothing) {
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(testing::Message() << "function " << index << " at offset " << offset);
-      CallRecords records(offset);
+      HostCall records = CoreCall(offset);
       records.ProvideOutputBuffer();
       EXPECT_EQ(records.Call(index), UFStatusArgumentMissing);
-      EXPECT_TRUE(records.WroteOnly(0));
+      EXPECT_TRUE(harness::WroteNothing(records));
     }
   }
 }
 
 TEST(CallContractTest, TimeStringWithoutOutputBufferAnswersSixAndWritesNothing) {
   for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-    CallRecords records(offset);
+    HostCall records = CoreCall(offset);
     records.AddText(u"2004/02/29 13:45:07.25");
-    uf::Store(records.Invocation(), uf::kInvocationResultArea, static_cast<char16_t*>(nullptr));
+    records.ProvideNullOutputBuffer();
     EXPECT_EQ(records.Call(kDTSToTimeStringW), UFStatusArgumentMissing) << "offset " << offset;
-    EXPECT_TRUE(records.WroteOnly(0)) << "offset " << offset;
+    EXPECT_TRUE(harness::WroteNothing(records)) << "offset " << offset;
   }
 }
 
 TEST(CallContractTest, NullTextPointerReadsAsTheEmptyText) {
   const auto call = [](uint32_t index) {
-    CallRecords records(3);
-    records.AddNode(0);
+    HostCall records = CoreCall(3);
+    records.AddNullText();
     Evaluate(records, index);
     return records;
   };
   EXPECT_EQ(call(kDTSToDateW).ResultInt32(0), 1721423);
   EXPECT_TRUE(call(kDTSToTimeStringW).OutputText().empty());
   EXPECT_EQ(call(kDTSToSecondsW).ResultNumber(), 0);
-  const CallRecords dateTime = call(kDTSToDateTimeW);
+  const HostCall dateTime = call(kDTSToDateTimeW);
   EXPECT_EQ(dateTime.ResultInt32(0), -1);
   EXPECT_EQ(dateTime.ResultInt32(4), 0);
   EXPECT_EQ(call(kDTSToTimeFieldW).ResultInt32(0), 0);

@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "call_records.h"
+#include "core_call.h"
+#include "host_call_checks.h"
 #include "host_interface/uf_records.h"
 
 namespace {
 
-using core_test::CallRecords;
+using core_test::CoreCall;
+using core_test::InvocationOf;
+using core_test::NodeOf;
+using harness::HostCall;
 
 constexpr std::size_t kOffsets = 8;
 constexpr int kNull = -1;
@@ -34,13 +38,13 @@ TEST(GetArgumentTest, PositionCountsNodesFromOne) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(testing::Message()
                    << c.nodes << " nodes, position " << c.position << ", offset " << offset);
-      CallRecords records(offset);
+      HostCall records = CoreCall(offset);
       for (std::size_t i = 0; i < c.nodes; ++i) {
         records.AddDateTime(static_cast<int32_t>(i), 0);
       }
       const UFArgument* expected =
-          c.expected == kNull ? nullptr : records.Node(static_cast<std::size_t>(c.expected));
-      EXPECT_EQ(GetArgument(records.Invocation(), c.position), expected);
+          c.expected == kNull ? nullptr : NodeOf(records, static_cast<std::size_t>(c.expected));
+      EXPECT_EQ(GetArgument(InvocationOf(records), c.position), expected);
     }
   }
 }
@@ -48,27 +52,27 @@ TEST(GetArgumentTest, PositionCountsNodesFromOne) {
 // The 16-bit count wraps: position 0 follows 65535 links.
 TEST(GetArgumentTest, PositionZeroReachesNode65536) {
   constexpr std::size_t kNodes = 65536;
-  CallRecords records(5, kNodes);
+  HostCall records = CoreCall(5, kNodes);
   for (std::size_t i = 0; i < kNodes; ++i) {
     records.AddDateTime(static_cast<int32_t>(i), 0);
   }
-  EXPECT_EQ(GetArgument(records.Invocation(), 0), records.Node(kNodes - 1));
-  EXPECT_EQ(GetArgument(records.Invocation(), 65535), records.Node(kNodes - 2));
+  EXPECT_EQ(GetArgument(InvocationOf(records), 0), NodeOf(records, kNodes - 1));
+  EXPECT_EQ(GetArgument(InvocationOf(records), 65535), NodeOf(records, kNodes - 2));
 }
 
 TEST(ArgumentValueTest, DateTimeAndTextAreReadAtEveryAddress) {
   for (std::size_t offset = 0; offset < kOffsets; ++offset) {
     SCOPED_TRACE(testing::Message() << "offset " << offset);
-    CallRecords records(offset);
+    HostCall records = CoreCall(offset);
     records.AddDateTime(-2, 0x7FFFFFFE);
     records.AddText(u"2004/02/29");
-    records.AddNode(0);
-    EXPECT_EQ(ArgumentDayNumber(records.Node(0)), -2);
-    EXPECT_EQ(ArgumentSecondsOfDay(records.Node(0)), 0x7FFFFFFE);
-    EXPECT_EQ(std::u16string(ArgumentText(records.Node(1))), u"2004/02/29");
+    records.AddNullText();
+    EXPECT_EQ(ArgumentDayNumber(NodeOf(records, 0)), -2);
+    EXPECT_EQ(ArgumentSecondsOfDay(NodeOf(records, 0)), 0x7FFFFFFE);
+    EXPECT_EQ(std::u16string(ArgumentText(NodeOf(records, 1))), u"2004/02/29");
     // A null text pointer reads as the empty text.
-    ASSERT_NE(ArgumentText(records.Node(2)), nullptr);
-    EXPECT_EQ(ArgumentText(records.Node(2))[0], u'\0');
+    ASSERT_NE(ArgumentText(NodeOf(records, 2)), nullptr);
+    EXPECT_EQ(ArgumentText(NodeOf(records, 2))[0], u'\0');
   }
 }
 
@@ -109,12 +113,13 @@ TEST(ResultWriterTest, EachTypeWritesOnlyItsBytesAtEveryAddress) {
   for (const WriterCase& c : kWriterCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(testing::Message() << c.name << " at offset " << offset);
-      CallRecords records(offset);
+      HostCall records = CoreCall(offset);
       records.AddDateTime(1, 2);
-      records.Run(c.write);
-      const unsigned char* area = records.InvocationBytes() + uf::kInvocationResultArea;
-      EXPECT_EQ(std::vector<unsigned char>(area, area + c.bytes.size()), c.bytes);
-      EXPECT_TRUE(records.WroteOnly(c.bytes.size()));
+      core_test::RunRoutine(records, c.write);
+      std::vector<unsigned char> area = records.ResultArea();
+      area.resize(c.bytes.size());
+      EXPECT_EQ(area, c.bytes);
+      EXPECT_TRUE(harness::WroteOnly(records, c.bytes.size()));
     }
   }
 }
@@ -122,10 +127,10 @@ TEST(ResultWriterTest, EachTypeWritesOnlyItsBytesAtEveryAddress) {
 TEST(ResultWriterTest, OutputBufferAddressIsReadAtEveryAddress) {
   for (std::size_t offset = 0; offset < kOffsets; ++offset) {
     SCOPED_TRACE(testing::Message() << "offset " << offset);
-    CallRecords records(offset);
+    HostCall records = CoreCall(offset);
     records.ProvideOutputBuffer();
-    const char16_t* buffer = ResultTextBuffer(records.Invocation());
-    EXPECT_EQ(buffer, core_test::LoadAt<char16_t*>(records.InvocationBytes(), 2));
+    const char16_t* buffer = ResultTextBuffer(InvocationOf(records));
+    EXPECT_EQ(buffer, host_layout::LoadAt<char16_t*>(records.Invocation(), 2));
     EXPECT_NE(buffer, nullptr);
   }
 }

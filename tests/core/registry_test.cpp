@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "call_records.h"
+#include "core_call.h"
 #include "datetime/functions.h"
+#include "host_call_checks.h"
 #include "host_interface/allocation.h"
 #include "host_interface/exports.h"
 #include "host_interface/registry.h"
 
 namespace {
 
-using core_test::CallRecords;
-using core_test::LoadAt;
+using core_test::CoreCall;
+using harness::HostCall;
+using harness::Printable;
+using host_layout::LoadAt;
 
 constexpr std::size_t kEntries = 9;
 constexpr std::size_t kEntryLength = 44;
@@ -88,8 +91,8 @@ std::vector<unsigned char> EntryBytes() { return {EntryAt(0), EntryAt(0) + kEntr
         return ::testing::AssertionFailure() << "entry " << i << " field " << missing << " is not null";
       }
     } else if (text == nullptr || std::u16string(text) != expected[k]) {
-      return ::testing::AssertionFailure() << "entry " << i << " field " << kCopyOrder[k] << " holds "
-                                           << (text ? core_test::Printable(text) : "null");
+      return ::testing::AssertionFailure()
+             << "entry " << i << " field " << kCopyOrder[k] << " holds " << (text ? Printable(text) : "null");
     }
   }
   const unsigned char* entry = EntryAt(i);
@@ -254,7 +257,7 @@ TEST_F(CatalogTest, DuplicateWideTextCopiesUpToTheTerminator) {
   const std::u16string texts[] = {u"", u"a", u"No Error.", u"\u00E9\U0001F600\u3000 mixed",
                                   std::u16string(149, u'x')};
   for (const std::u16string& text : texts) {
-    SCOPED_TRACE(core_test::Printable(text));
+    SCOPED_TRACE(Printable(text));
     Log = {};
     char16_t* copy = DuplicateWideText(text.c_str());
     ASSERT_NE(copy, nullptr);
@@ -275,9 +278,9 @@ TEST(DispatchTest, EachIndexReachesItsRoutine) {
                                                   DateTimeToTime, DateTimeToSeconds};
   for (uint32_t index = 0; index < 8; ++index) {
     SCOPED_TRACE(testing::Message() << "index " << index);
-    CallRecords dispatched(index);
-    CallRecords direct(index);
-    for (CallRecords* records : {&dispatched, &direct}) {
+    HostCall dispatched = CoreCall(index);
+    HostCall direct = CoreCall(index);
+    for (HostCall* records : {&dispatched, &direct}) {
       if (index < 5) {
         records->AddText(u"2004/02/29 13:45:07.25");
       } else {
@@ -288,12 +291,11 @@ TEST(DispatchTest, EachIndexReachesItsRoutine) {
       }
     }
     EXPECT_EQ(dispatched.Call(index), UFStatusOk);
-    EXPECT_EQ(direct.Run(routines[index]), UFStatusOk);
+    EXPECT_EQ(core_test::RunRoutine(direct, routines[index]), UFStatusOk);
     if (index == 1) {
       EXPECT_EQ(dispatched.OutputText(), direct.OutputText());
     } else {
-      EXPECT_EQ(LoadAt<uint64_t>(dispatched.InvocationBytes(), 2),
-                LoadAt<uint64_t>(direct.InvocationBytes(), 2));
+      EXPECT_EQ(dispatched.ResultArea(), direct.ResultArea());
     }
   }
 }
@@ -301,11 +303,11 @@ TEST(DispatchTest, EachIndexReachesItsRoutine) {
 TEST(DispatchTest, IndexBeyondTheTableOrNoInvocationAnswersSixAndWritesNothing) {
   for (const uint32_t index : {8u, 9u, 1000u, UINT32_MAX}) {
     SCOPED_TRACE(testing::Message() << "index " << index);
-    CallRecords records(3);
+    HostCall records = CoreCall(3);
     records.AddText(u"2004/02/29 13:45:07.25");
     records.ProvideOutputBuffer();
     EXPECT_EQ(records.Call(index), UFStatusArgumentMissing);
-    EXPECT_TRUE(records.WroteOnly(0));
+    EXPECT_TRUE(harness::WroteNothing(records));
   }
   for (uint32_t index = 0; index < 8; ++index) {
     EXPECT_EQ(UF12CallFunction(index, nullptr), UFStatusArgumentMissing);

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <string>
 
-#include "call_records.h"
 #include "datetime/text_scan.h"
+#include "guarded_records.h"
 #include "platform_scan.h"
 
 namespace {
 
-using core_test::Printable;
+using harness::Printable;
 
 constexpr std::size_t kTextsPerLayout = 1000000;
 constexpr std::size_t kReportedDifferences = 10;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "call_records.h"
 #include "datetime/text_scan.h"
+#include "guarded_records.h"
 
 namespace {
 
-using core_test::Printable;
+using harness::Printable;
 
 // The text, its terminator, then digits.
 std::u16string Stored(std::u16string_view text) {

@@ -2,7 +2,6 @@
 // the catalog it reads, and formulas with the lines it prints for them.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,10 @@
 
 namespace {
 
-template <typename T> T LoadAt(const void* record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
-}
-
-template <typename T> void StoreAt(void* record, std::size_t offset, T value) {
-  std::memcpy(static_cast<unsigned char*>(record) + offset, &value, sizeof value);
-}
+// The offsets stand here as numbers, so that a wrong constant of the
+// host's own layout shows.
+using host_layout::LoadAt;
+using host_layout::StoreAt;
 
 Value StringValue(const std::u16string& text) {
   Value value;

@@ -2,43 +2,27 @@
 // started, its catalog read; stopped and unloaded at the end.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
 #include <vector>
 
 #include "evaluator.h"
 #include "host_records.h"
-#include "library_loader.h"
+#include "hosted_library.h"
 
 class LoadedLibrary {
 public:
   LoadedLibrary() {
-    std::string error;
-    loaded_ = LoadUserFunctionLibrary(DefaultLibraryPath(), library_, error);
-    if (!loaded_) {
-      ADD_FAILURE() << error;
-      return;
-    }
-    library_.initialize();
-    catalog_ = ReadCatalog(library_.getFunctionDefinitions());
-  }
-  ~LoadedLibrary() {
-    if (loaded_) {
-      library_.terminate();
-      UnloadUserFunctionLibrary(library_);
+    if (hosted_.Loaded()) {
+      hosted_->initialize();
+      catalog_ = ReadCatalog(hosted_->getFunctionDefinitions());
     }
   }
-  LoadedLibrary(const LoadedLibrary&) = delete;
-  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
-  bool Loaded() const { return loaded_; }
-  const UserFunctionLibrary& Library() const { return library_; }
+  bool Loaded() const { return hosted_.Loaded(); }
+  const UserFunctionLibrary& Library() const { return *hosted_; }
   const std::vector<CatalogEntry>& Catalog() const { return catalog_; }
-  Evaluator MakeEvaluator() const { return Evaluator(catalog_, library_.callFunction); }
+  Evaluator MakeEvaluator() const { return Evaluator(catalog_, hosted_->callFunction); }
 
 private:
-  bool loaded_ = false;
-  UserFunctionLibrary library_;
+  HostedLibrary hosted_;
   std::vector<CatalogEntry> catalog_;
 };

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host_invocation.h"
+#include "library_calls.h"
 
 namespace {
 
+using harness::HostCall;
+using harness::Printable;
 using host::Library;
-using host::LoadAt;
+using host_layout::LoadAt;
 
 constexpr std::size_t kEntryLength = 44;
 constexpr uint32_t kFunctionCount = 8;
@@ -46,12 +48,12 @@ const char16_t* TextField(const unsigned char* entry, std::size_t offset) {
     return ::testing::AssertionFailure() << "null text";
   }
   bool terminated = false;
-  const std::u16string read = host::ReadText(text, limit, terminated);
+  const std::u16string read = harness::ReadText(text, limit, terminated);
   if (!terminated) {
     return ::testing::AssertionFailure() << "no terminator within " << limit << " units";
   }
   if (read != expected) {
-    return ::testing::AssertionFailure() << "\"" << host::Printable(read) << "\"";
+    return ::testing::AssertionFailure() << "\"" << Printable(read) << "\"";
   }
   return ::testing::AssertionSuccess();
 }
@@ -61,7 +63,7 @@ const char16_t* TextField(const unsigned char* entry, std::size_t offset) {
     return ::testing::AssertionFailure() << "null text";
   }
   bool terminated = false;
-  host::ReadText(text, limit, terminated);
+  harness::ReadText(text, limit, terminated);
   return terminated ? ::testing::AssertionSuccess()
                     : ::testing::AssertionFailure() << "no terminator within " << limit << " units";
 }
@@ -127,11 +129,11 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
   const auto* entries = LoadAt<const unsigned char*>(Library().getFunctionDefinitions(), 2);
   for (std::size_t k = 0; k < kFunctionCount; ++k) {
     const Probe& probe = probes[k];
-    SCOPED_TRACE(host::Printable(probe.prototype));
+    SCOPED_TRACE(Printable(probe.prototype));
     const unsigned char* entry = Entry(entries, k);
     ASSERT_TRUE(HoldsText(TextField(entry, 0), probe.prototype, 64));
 
-    host::HostCall call(k);
+    HostCall call = host::LibraryCall(k);
     if (probe.takesText) {
       call.AddText(u"2004/02/29 13:45:07.25");
     } else {
@@ -140,8 +142,9 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
     if (probe.result == Result::Text) {
       call.ProvideOutputBuffer();
     }
-    ASSERT_EQ(call.Call(LoadAt<uint32_t>(entry, 32)), host::kStatusOk);
-    EXPECT_TRUE(call.WroteOnly(probe.written));
+    ASSERT_EQ(call.Call(LoadAt<uint32_t>(entry, 32)), host_layout::kStatusOk);
+    EXPECT_TRUE(probe.result == Result::Text ? harness::WroteOnlyText(call)
+                                             : harness::WroteOnly(call, probe.written));
     switch (probe.result) {
     case Result::Int32:
       EXPECT_EQ(call.ResultInt32(0), probe.expected);
@@ -150,7 +153,7 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
       EXPECT_EQ(call.ResultNumber(), probe.expected);
       break;
     case Result::Text:
-      EXPECT_EQ(host::Printable(call.OutputText()), "13:45:07.25");
+      EXPECT_EQ(Printable(call.OutputText()), "13:45:07.25");
       break;
     }
   }
@@ -159,31 +162,31 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
 TEST(CatalogTest, CallFunctionBeyondTheCatalogAnswersArgumentMissingAndWritesNothing) {
   for (const uint32_t index : {8u, 9u, 255u, 0x10000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE("index " + std::to_string(index));
-    host::HostCall call(index % 8);
+    HostCall call = host::LibraryCall(index % 8);
     call.AddText(u"2004/02/29 13:45:07.25");
     call.ProvideOutputBuffer();
-    EXPECT_EQ(call.Call(index), host::kStatusArgumentMissing);
-    EXPECT_TRUE(call.WroteNothing());
+    EXPECT_EQ(call.Call(index), host_layout::kStatusArgumentMissing);
+    EXPECT_TRUE(harness::WroteNothing(call));
   }
 }
 
 TEST(MemCalcTest, EveryIndexAnswersNoMemCalcAndLeavesTheRequestAlone) {
   for (const uint32_t index : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 1000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE("index " + std::to_string(index));
-    host::GuardedRecord request(32, index % 8 + 1);
+    harness::GuardedRecord request(32, index % 8 + 1);
     const std::vector<unsigned char> before = request.Contents();
-    EXPECT_EQ(Library().callMemCalcFunction(index, request.data()), host::kStatusNoMemCalc);
+    EXPECT_EQ(Library().callMemCalcFunction(index, request.data()), host_layout::kStatusNoMemCalc);
     EXPECT_EQ(request.Contents(), before);
     EXPECT_TRUE(request.GuardsIntact());
-    EXPECT_EQ(Library().callMemCalcFunction(index, nullptr), host::kStatusNoMemCalc);
+    EXPECT_EQ(Library().callMemCalcFunction(index, nullptr), host_layout::kStatusNoMemCalc);
   }
 }
 
 // The message text for `messageIndex`, asked for through a record at an
 // odd address whose host bytes must stay as they were.
 const char16_t* Message(uint16_t messageIndex) {
-  host::GuardedRecord errorInfo(host::kErrorInfoLength, 3);
-  host::StoreAt(errorInfo.data(), host::kErrorInfoMessageIndex, messageIndex);
+  harness::GuardedRecord errorInfo(host_layout::kErrorInfoLength, 3);
+  host_layout::StoreAt(errorInfo.data(), host_layout::kErrorInfoMessageIndex, messageIndex);
   const std::vector<unsigned char> before = errorInfo.Contents();
   const char16_t* text = Library().errorRecovery(errorInfo.data());
   EXPECT_EQ(errorInfo.Contents(), before);

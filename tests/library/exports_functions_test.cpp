@@ -9,34 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "catalog_functions.h"
 #include "function_cases.h"
-#include "host_invocation.h"
+#include "library_calls.h"
 
 namespace {
 
-using host::HostCall;
-
-enum FunctionIndex : uint32_t {
-  kDTSToDateW,
-  kDTSToTimeStringW,
-  kDTSToSecondsW,
-  kDTSToDateTimeW,
-  kDTSToTimeFieldW,
-  kDateTimeToDate,
-  kDateTimeToTime,
-  kDateTimeToSeconds,
-  kFunctionCount
-};
-
-// How many bytes of the result area each function writes; the String
-// function writes into the host's output buffer instead.
-struct ResultShape {
-  std::size_t written;
-  bool text;
-};
-constexpr ResultShape kShapes[kFunctionCount] = {
-    {4, false}, {0, true}, {8, false}, {8, false}, {4, false}, {4, false}, {4, false}, {8, false},
-};
+using namespace catalog;
+using harness::HostCall;
+using harness::Printable;
 
 constexpr std::size_t kOffsets = 8;
 
@@ -45,36 +26,36 @@ struct Reply {
   std::vector<unsigned char> resultArea;
   std::u16string text;
 
-  int32_t Int32(std::size_t within) const { return host::LoadAt<int32_t>(resultArea.data(), within); }
-  double Number() const { return host::LoadAt<double>(resultArea.data(), 0); }
+  int32_t Int32(std::size_t within) const { return host_layout::LoadAt<int32_t>(resultArea.data(), within); }
+  double Number() const { return host_layout::LoadAt<double>(resultArea.data(), 0); }
 };
 
 // Calls `index` on a prepared call and checks that it succeeded and wrote
 // nothing but its result.
 Reply Evaluate(HostCall& call, uint32_t index) {
-  if (kShapes[index].text) {
+  if (WritesText(index)) {
     call.ProvideOutputBuffer();
   }
   const int32_t status = call.Call(index);
-  EXPECT_EQ(status, host::kStatusOk);
-  EXPECT_TRUE(call.WroteOnly(kShapes[index].written));
+  EXPECT_EQ(status, host_layout::kStatusOk);
+  EXPECT_TRUE(harness::WroteOnlyResultOf(call, index));
   return {status, call.ResultArea(), call.OutputText()};
 }
 
 Reply EvaluateText(uint32_t index, std::u16string_view text, std::size_t offset) {
-  HostCall call(offset);
+  HostCall call = host::LibraryCall(offset);
   call.AddText(text);
   return Evaluate(call, index);
 }
 
 Reply EvaluateDateTime(uint32_t index, int32_t dayNumber, int32_t secondsOfDay, std::size_t offset) {
-  HostCall call(offset);
+  HostCall call = host::LibraryCall(offset);
   call.AddDateTime(dayNumber, secondsOfDay);
   return Evaluate(call, index);
 }
 
 std::string Trace(std::u16string_view text, std::size_t offset) {
-  return "text \"" + host::Printable(text) + "\" at offset " + std::to_string(offset);
+  return "text \"" + Printable(text) + "\" at offset " + std::to_string(offset);
 }
 
 TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
@@ -82,8 +63,7 @@ TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
       EXPECT_EQ(EvaluateText(kDTSToDateW, c.text, offset).Int32(0), c.date);
-      EXPECT_EQ(host::Printable(EvaluateText(kDTSToTimeStringW, c.text, offset).text),
-                host::Printable(c.timeString));
+      EXPECT_EQ(Printable(EvaluateText(kDTSToTimeStringW, c.text, offset).text), Printable(c.timeString));
       EXPECT_EQ(EvaluateText(kDTSToSecondsW, c.text, offset).Number(), c.hundredths);
       const Reply dateTime = EvaluateText(kDTSToDateTimeW, c.text, offset);
       EXPECT_EQ(dateTime.Int32(0), c.dateTimeDay);
@@ -106,8 +86,7 @@ TEST(StringFunctionsTest, TimePartIsCopiedAndScannedFromPositionEleven) {
   for (const function_cases::TimePartCase& c : function_cases::kTimePartCases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
-      EXPECT_EQ(host::Printable(EvaluateText(kDTSToTimeStringW, c.text, offset).text),
-                host::Printable(c.timeString));
+      EXPECT_EQ(Printable(EvaluateText(kDTSToTimeStringW, c.text, offset).text), Printable(c.timeString));
       EXPECT_EQ(EvaluateText(kDTSToSecondsW, c.text, offset).Number(), c.hundredths);
     }
   }
@@ -174,12 +153,12 @@ TEST(CallContractTest, NoArgumentAnswersArgumentMissingAndWritesNothing) {
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE("function " + std::to_string(index) + " at offset " + std::to_string(offset));
-      HostCall call(offset);
-      if (kShapes[index].text) {
+      HostCall call = host::LibraryCall(offset);
+      if (WritesText(index)) {
         call.ProvideOutputBuffer();
       }
-      EXPECT_EQ(call.Call(index), host::kStatusArgumentMissing);
-      EXPECT_TRUE(call.WroteNothing());
+      EXPECT_EQ(call.Call(index), host_layout::kStatusArgumentMissing);
+      EXPECT_TRUE(harness::WroteNothing(call));
     }
   }
 }
@@ -187,10 +166,9 @@ TEST(CallContractTest, NoArgumentAnswersArgumentMissingAndWritesNothing) {
 TEST(CallContractTest, SecondArgumentIsIgnored) {
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     SCOPED_TRACE("function " + std::to_string(index));
-    const bool takesText = index < kDateTimeToDate;
-    HostCall single(5);
-    HostCall pair(5);
-    if (takesText) {
+    HostCall single = host::LibraryCall(5);
+    HostCall pair = host::LibraryCall(5);
+    if (TakesText(index)) {
       single.AddText(u"2004/02/29 13:45:07.25");
       pair.AddText(u"2004/02/29 13:45:07.25");
       pair.AddText(u"1999/12/31 23:59:59.99");
@@ -202,7 +180,7 @@ TEST(CallContractTest, SecondArgumentIsIgnored) {
     pair.AddNullText();
     const Reply one = Evaluate(single, index);
     const Reply two = Evaluate(pair, index);
-    if (kShapes[index].text) {
+    if (WritesText(index)) {
       EXPECT_TRUE(two.text == one.text);
     } else {
       EXPECT_EQ(two.resultArea, one.resultArea);
@@ -214,7 +192,7 @@ TEST(CallContractTest, NullTextPointerReadsAsTheEmptyText) {
   for (std::size_t offset = 0; offset < kOffsets; ++offset) {
     SCOPED_TRACE("offset " + std::to_string(offset));
     const auto evaluate = [offset](uint32_t index) {
-      HostCall call(offset);
+      HostCall call = host::LibraryCall(offset);
       call.AddNullText();
       return Evaluate(call, index);
     };
@@ -231,11 +209,11 @@ TEST(CallContractTest, NullTextPointerReadsAsTheEmptyText) {
 TEST(CallContractTest, TimeStringWithoutOutputBufferAnswersArgumentMissing) {
   for (std::size_t offset = 0; offset < kOffsets; ++offset) {
     SCOPED_TRACE("offset " + std::to_string(offset));
-    HostCall call(offset);
+    HostCall call = host::LibraryCall(offset);
     call.AddText(u"2004/02/29 13:45:07.25");
     call.ProvideNullOutputBuffer();
-    EXPECT_EQ(call.Call(kDTSToTimeStringW), host::kStatusArgumentMissing);
-    EXPECT_TRUE(call.WroteNothing());
+    EXPECT_EQ(call.Call(kDTSToTimeStringW), host_layout::kStatusArgumentMissing);
+    EXPECT_TRUE(harness::WroteNothing(call));
   }
 }
 

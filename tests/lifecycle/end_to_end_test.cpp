@@ -4,27 +4,21 @@
 // German module in place, missing or damaged.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "expected_lines.h"
 #include "installed_files.h"
+#include "record_layout.h"
 
 namespace {
 
-// Host record offsets: the catalog header's entry pointer, an entry's
-// description text, the error record's message index.
-constexpr std::size_t kCatalogEntries = 2;
-constexpr std::size_t kEntrySize = 44;
-constexpr std::size_t kEntryDescription = 16;
-constexpr std::size_t kErrorInfoMessageIndex = 2;
-
-template <typename T> T LoadAt(const void* record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, static_cast<const unsigned char*>(record) + offset, sizeof value);
-  return value;
-}
+using host_layout::kCatalogEntries;
+using host_layout::kEntryDescription;
+using host_layout::kEntryLength;
+using host_layout::kErrorInfoMessageIndex;
+using host_layout::LoadAt;
+using host_layout::StoreAt;
 
 std::u16string TextOrNull(const char16_t* text) { return text != nullptr ? text : u"<null>"; }
 
@@ -33,11 +27,11 @@ void ExpectLines(const UserFunctionLibrary& library, const DescriptionLines& exp
   ASSERT_NE(catalog, nullptr);
   const auto* entries = LoadAt<const unsigned char*>(catalog, kCatalogEntries);
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(TextOrNull(LoadAt<const char16_t*>(entries + i * kEntrySize, kEntryDescription)), expected[i])
+    EXPECT_EQ(TextOrNull(LoadAt<const char16_t*>(entries + i * kEntryLength, kEntryDescription)), expected[i])
         << "catalog entry " << i;
-    unsigned char errorInfo[4] = {};
+    unsigned char errorInfo[host_layout::kErrorInfoLength] = {};
     const auto index = static_cast<uint16_t>(i + 1);
-    std::memcpy(errorInfo + kErrorInfoMessageIndex, &index, sizeof index);
+    StoreAt(errorInfo, kErrorInfoMessageIndex, index);
     EXPECT_EQ(TextOrNull(library.errorRecovery(errorInfo)), expected[i]) << "message " << index;
   }
 }

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "hosted_library.h"
 #include "library_loader.h"
 
 #if defined(_WIN32)
@@ -43,33 +44,4 @@ public:
 
 private:
   std::filesystem::path path_;
-};
-
-// A user function library loaded from a path as a host loads it; shut
-// down and unloaded at the end.
-class HostedLibrary {
-public:
-  explicit HostedLibrary(const std::filesystem::path& path) {
-    std::string error;
-    loaded_ = LoadUserFunctionLibrary(path.u8string(), library_, error);
-    if (!loaded_) {
-      ADD_FAILURE() << error;
-    }
-  }
-  ~HostedLibrary() {
-    if (loaded_) {
-      library_.terminate();
-      UnloadUserFunctionLibrary(library_);
-    }
-  }
-  HostedLibrary(const HostedLibrary&) = delete;
-  HostedLibrary& operator=(const HostedLibrary&) = delete;
-
-  bool Loaded() const { return loaded_; }
-  const UserFunctionLibrary& operator*() const { return library_; }
-  const UserFunctionLibrary* operator->() const { return &library_; }
-
-private:
-  bool loaded_ = false;
-  UserFunctionLibrary library_;
 };
