@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace harness {
@@ -10,6 +11,8 @@ namespace {
 using namespace host_layout;
 
 constexpr unsigned char kGuardByte = 0xA5;
+// Host bytes: a pattern that repeats every 256 bytes.
+constexpr std::size_t kPatternPeriod = 256;
 unsigned char HostByte(std::size_t position) { return static_cast<unsigned char>(0xC3 ^ (position * 29)); }
 
 // The host's records: an invocation with host bytes past its fields, and
@@ -28,14 +31,28 @@ constexpr std::u16string_view kDigitsBehind = u"12345678901234567890123456789012
 
 std::size_t ArenaLength(std::size_t nodeCapacity) { return kInvocationSlot + nodeCapacity * kNodeSlot; }
 
+// The first position from `from` on, before `to`, where the two byte runs
+// differ, or `to`. The whole range is compared at once first: the records
+// of a long argument list run to megabytes.
+std::size_t FirstChange(const unsigned char* after, const unsigned char* before, std::size_t from,
+                        std::size_t to) {
+  if (from >= to || std::memcmp(after + from, before + from, to - from) == 0) {
+    return to;
+  }
+  return static_cast<std::size_t>(std::mismatch(after + from, after + to, before + from).first - after);
+}
+
 } // namespace
 
 GuardedRecord::GuardedRecord(std::size_t length, std::size_t offset)
     : length_(length), offset_(offset % 8),
       storage_(new uint64_t[(kGuardLength + 7 + length + kGuardLength + 7) / 8]) {
   std::fill(bytes(), bytes() + kGuardLength + offset_, kGuardByte);
-  for (std::size_t i = 0; i < length_; ++i) {
+  for (std::size_t i = 0; i < std::min(length_, kPatternPeriod); ++i) {
     data()[i] = HostByte(i);
+  }
+  for (std::size_t done = kPatternPeriod; done < length_; done += kPatternPeriod) {
+    std::memcpy(data() + done, data(), std::min(kPatternPeriod, length_ - done));
   }
   std::fill(data() + length_, data() + length_ + kGuardLength, kGuardByte);
 }
@@ -122,7 +139,7 @@ void HostCall::ProvideOutputBuffer() {
 void HostCall::ProvideNullOutputBuffer() { StoreAt<char16_t*>(Invocation(), kInvocationResultArea, nullptr); }
 
 void HostCall::Snapshot() {
-  arenaBefore_ = arena_.Contents();
+  arenaBefore_.assign(arena_.data(), arena_.data() + arena_.length());
   outputBefore_ = output_;
 }
 
@@ -155,13 +172,16 @@ std::string HostCall::StrayWrite(std::size_t resultBytes, bool textWritten) cons
   if (!arena_.GuardsIntact()) {
     return "the guard bytes around the records changed";
   }
-  const std::vector<unsigned char> after = arena_.Contents();
+  const unsigned char* after = arena_.data();
+  const unsigned char* before = arenaBefore_.data();
   const std::size_t resultFirst = RecordStart(0) + kInvocationResultArea;
-  for (std::size_t i = 0; i < after.size(); ++i) {
-    const bool inResult = i >= resultFirst && i < resultFirst + resultBytes;
-    if (!inResult && after[i] != arenaBefore_[i]) {
-      return Place(i) + " changed";
-    }
+  const std::size_t resultEnd = resultFirst + resultBytes;
+  std::size_t change = FirstChange(after, before, 0, resultFirst);
+  if (change == resultFirst) {
+    change = FirstChange(after, before, resultEnd, arena_.length());
+  }
+  if (change != arena_.length()) {
+    return Place(change) + " changed";
   }
   for (std::size_t t = 0; t < texts_.size(); ++t) {
     if (!std::equal(textCopies_[t].begin(), textCopies_[t].end(), texts_[t].get())) {
