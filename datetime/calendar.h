@@ -12,7 +12,7 @@ constexpr int32_t kInvalidDayNumber = -1;
 constexpr int32_t kInvalidSecondsOfDay = -1;
 
 // Days of each month of a common year, indexed by the month itself
-// (entry 0 is never consulted: month 0 is rejected first).
+// (entry 0, a length that no day fits, stands for every invalid month).
 extern const uint16_t MonthLengthTable[13];
 
 // The DayNumber of an accepted date (years -4713 to 32767), else -1.
@@ -32,4 +32,7 @@ struct HmsParts {
 };
 
 // Splits a count of seconds from 0 on; each part is kept in 16 bits.
-HmsParts SecondsToHms(int32_t seconds);
+constexpr HmsParts SecondsToHms(int32_t seconds) {
+  return {static_cast<uint16_t>(seconds / 3600), static_cast<uint16_t>((seconds / 60) % 60),
+          static_cast<uint16_t>(seconds % 60)};
+}

@@ -25,9 +25,10 @@ constexpr FixedField kSecondsField = {17, 2};
 // arrives as a large unsigned value that fails validation.
 uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
-// How many of the text's first units, up to the start of the last field,
-// come before its terminator. Written out unit by unit for the constant
-// count, and each unit is looked at only while no terminator came before it.
+// How many of the text's first units, up to the first unit of the last
+// field, come before its terminator: every unit up to that count may be
+// read. Written out unit by unit for the constant count, and each unit is
+// looked at only while no terminator came before it.
 template <std::size_t... Unit>
 int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
   int32_t reach = 0;
@@ -35,14 +36,21 @@ int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/)
   return reach;
 }
 int32_t FixedReach(const char16_t* text) {
-  return FixedReach(text, std::make_index_sequence<static_cast<std::size_t>(kSecondsField.start)>());
+  return FixedReach(text, std::make_index_sequence<static_cast<std::size_t>(kSecondsField.start + 1)>());
 }
 
 // FieldToInt of the field, with the text walked once for all its fields
-// rather than once for each: a field that starts within the reach starts
-// inside the text, and one beyond it starts past the terminator and reads 0.
+// rather than once for each: a field that starts beyond the reach starts
+// past the terminator and reads 0, and a two-unit field that starts before
+// it is read from its units as they stand.
 int32_t ReadField(const char16_t* text, int32_t reach, FixedField field) {
-  return field.start <= reach ? FieldToInt(text + field.start, 0, field.length) : 0;
+  if (field.start > reach) {
+    return 0;
+  }
+  if (field.length == 2 && field.start < reach) {
+    return TwoUnitFieldToInt(text[field.start], text[field.start + 1]);
+  }
+  return FieldUnitsToInt(text + field.start, static_cast<std::size_t>(field.length));
 }
 
 int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
@@ -53,7 +61,11 @@ int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
 
 } // namespace
 
-UFStatus DTSToDateW(UFInvocation* invocation) {
+// Each routine has everything it calls inlined into it (flatten): with the
+// layout and the field positions constant there, the scanner and the field
+// reader become straight code for the fixed widths, one call per record.
+
+[[gnu::flatten]] UFStatus DTSToDateW(UFInvocation* invocation) {
   const UFArgument* argument = GetArgument(invocation, 1);
   if (argument == nullptr) {
     return UFStatusArgumentMissing;
@@ -66,7 +78,7 @@ UFStatus DTSToDateW(UFInvocation* invocation) {
   return UFStatusOk;
 }
 
-UFStatus DTSToTimeStringW(UFInvocation* invocation) {
+[[gnu::flatten]] UFStatus DTSToTimeStringW(UFInvocation* invocation) {
   const UFArgument* argument = GetArgument(invocation, 1);
   char16_t* output = ResultTextBuffer(invocation);
   // Without an output buffer there is nowhere to put the result.
@@ -77,7 +89,7 @@ UFStatus DTSToTimeStringW(UFInvocation* invocation) {
   return UFStatusOk;
 }
 
-UFStatus DTSToSecondsW(UFInvocation* invocation) {
+[[gnu::flatten]] UFStatus DTSToSecondsW(UFInvocation* invocation) {
   const UFArgument* argument = GetArgument(invocation, 1);
   if (argument == nullptr) {
     return UFStatusArgumentMissing;
@@ -91,7 +103,7 @@ UFStatus DTSToSecondsW(UFInvocation* invocation) {
   return UFStatusOk;
 }
 
-UFStatus DTSToDateTimeW(UFInvocation* invocation) {
+[[gnu::flatten]] UFStatus DTSToDateTimeW(UFInvocation* invocation) {
   const UFArgument* argument = GetArgument(invocation, 1);
   if (argument == nullptr) {
     return UFStatusArgumentMissing;
@@ -105,7 +117,7 @@ UFStatus DTSToDateTimeW(UFInvocation* invocation) {
   return UFStatusOk;
 }
 
-UFStatus DTSToTimeFieldW(UFInvocation* invocation) {
+[[gnu::flatten]] UFStatus DTSToTimeFieldW(UFInvocation* invocation) {
   const UFArgument* argument = GetArgument(invocation, 1);
   if (argument == nullptr) {
     return UFStatusArgumentMissing;

@@ -43,5 +43,13 @@ const char16_t* TextFrom(const char16_t* text, std::size_t position);
 // below 0, or a field reaching past unit 32, reads as empty.
 int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 
+// FieldToInt of a field of two units given as the units themselves, the
+// second one 0 when the first is the terminator.
+int32_t TwoUnitFieldToInt(char16_t first, char16_t second);
+
+// FieldToInt of the `length` units at `field`, which starts inside the
+// text or on its terminator.
+int32_t FieldUnitsToInt(const char16_t* field, std::size_t length);
+
 // Copies at most capacity - 1 units of `text` into `out` and terminates it.
 void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity);
