@@ -1,3 +1,4 @@
+#include <cstring>
 #include <utility>
 
 #include "calendar.h"
@@ -25,10 +26,21 @@ constexpr FixedField kSecondsField = {17, 2};
 // arrives as a large unsigned value that fails validation.
 uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
-// How many of the text's first units, up to the first unit of the last
-// field, come before its terminator: every unit up to that count may be
-// read. Written out unit by unit for the constant count, and each unit is
-// looked at only while no terminator came before it.
+// The units before the last field's second one: a text whose first units
+// up to there all come before its terminator holds every field whole.
+constexpr std::size_t kFixedReachUnits = static_cast<std::size_t>(kSecondsField.start + 1);
+
+// Written out unit by unit for the constant count, and each unit is looked
+// at only while no terminator came before it.
+template <std::size_t... Unit> bool HoldsUnits(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
+  return ((text[Unit] != 0) && ...);
+}
+bool HoldsEveryField(const char16_t* text) {
+  return HoldsUnits(text, std::make_index_sequence<kFixedReachUnits>());
+}
+
+// How many of those units come before the terminator: every unit up to
+// that count may be read.
 template <std::size_t... Unit>
 int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
   int32_t reach = 0;
@@ -36,7 +48,7 @@ int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/)
   return reach;
 }
 int32_t FixedReach(const char16_t* text) {
-  return FixedReach(text, std::make_index_sequence<static_cast<std::size_t>(kSecondsField.start + 1)>());
+  return FixedReach(text, std::make_index_sequence<kFixedReachUnits>());
 }
 
 // FieldToInt of the field, with the text walked once for all its fields
@@ -53,10 +65,76 @@ int32_t ReadField(const char16_t* text, int32_t reach, FixedField field) {
   return FieldUnitsToInt(text + field.start, static_cast<std::size_t>(field.length));
 }
 
+int32_t FixedDayNumber(const char16_t* text, int32_t reach) {
+  return CheckedYmdToDayNumber(static_cast<int16_t>(ReadField(text, reach, kYearField)),
+                               Low16(ReadField(text, reach, kMonthField)),
+                               Low16(ReadField(text, reach, kDayField)));
+}
+
 int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
   return HmsToSeconds(Low16(ReadField(text, reach, kHoursField)),
                       Low16(ReadField(text, reach, kMinutesField)),
                       Low16(ReadField(text, reach, kSecondsField)));
+}
+
+// Fields of digits, from a text that holds them whole, read several units
+// at a time: the units as the 16-bit lanes of one little-endian word, the
+// first unit lowest. kLanes has 1 in every lane.
+template <typename Word> constexpr Word kLanes = static_cast<Word>(~Word{0}) / 0xFFFFu;
+
+template <typename Word> Word LoadUnits(const char16_t* units) {
+  Word word;
+  std::memcpy(&word, units, sizeof word);
+  return word;
+}
+
+// The lanes less '0' are all digit values, at most 9, exactly when neither
+// a lane nor the lane plus 0x7FF6 reaches 0x8000. A unit below '0' wraps to
+// a lane of 0xFFD0 or more, which fails by itself whatever its borrow does
+// to the lane above; a lane carries into the next only when it fails too.
+template <typename Word> bool AllDigits(Word digits) {
+  return ((digits | (digits + 0x7FF6u * kLanes<Word>)) & (0x8000u * kLanes<Word>)) == 0;
+}
+
+// The value of two digit units, or -1 when either is no digit. Times
+// 0x000A0001, the upper lane holds 10 * first + second.
+int32_t DigitPairValue(const char16_t* units) {
+  const uint32_t digits = LoadUnits<uint32_t>(units) - u'0' * kLanes<uint32_t>;
+  return AllDigits(digits) ? static_cast<int32_t>((digits * 0x000A0001u) >> 16) : -1;
+}
+
+// The value of four digit units, or -1: the same product puts the values
+// of both pairs into lanes 1 and 3.
+int32_t DigitQuadValue(const char16_t* units) {
+  const uint64_t digits = LoadUnits<uint64_t>(units) - u'0' * kLanes<uint64_t>;
+  if (!AllDigits(digits)) {
+    return -1;
+  }
+  const uint64_t pairs = digits * 0x000A0001u;
+  return static_cast<int32_t>(((pairs >> 16) & 0xFFFFu) * 100u + (pairs >> 48));
+}
+
+// The DayNumber and SecondsOfDay of a text that holds every field: from
+// the digits directly when the fields are all digits, as in nearly every
+// text of the layout, else field by field.
+int32_t WholeTextDayNumber(const char16_t* text) {
+  const int32_t year = DigitQuadValue(text + kYearField.start);
+  const int32_t month = DigitPairValue(text + kMonthField.start);
+  const int32_t day = DigitPairValue(text + kDayField.start);
+  if ((year | month | day) < 0) {
+    return FixedDayNumber(text, kFixedReachUnits);
+  }
+  return CheckedYmdToDayNumber(static_cast<int16_t>(year), Low16(month), Low16(day));
+}
+
+int32_t WholeTextSecondsOfDay(const char16_t* text) {
+  const int32_t hours = DigitPairValue(text + kHoursField.start);
+  const int32_t minutes = DigitPairValue(text + kMinutesField.start);
+  const int32_t seconds = DigitPairValue(text + kSecondsField.start);
+  if ((hours | minutes | seconds) < 0) {
+    return FixedSecondsOfDay(text, kFixedReachUnits);
+  }
+  return HmsToSeconds(Low16(hours), Low16(minutes), Low16(seconds));
 }
 
 } // namespace
@@ -109,11 +187,12 @@ int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
     return UFStatusArgumentMissing;
   }
   const char16_t* text = ArgumentText(argument);
-  const int32_t reach = FixedReach(text);
-  const int32_t dayNumber = CheckedYmdToDayNumber(static_cast<int16_t>(ReadField(text, reach, kYearField)),
-                                                  Low16(ReadField(text, reach, kMonthField)),
-                                                  Low16(ReadField(text, reach, kDayField)));
-  StoreDateTimeResult(invocation, dayNumber, FixedSecondsOfDay(text, reach));
+  if (HoldsEveryField(text)) {
+    StoreDateTimeResult(invocation, WholeTextDayNumber(text), WholeTextSecondsOfDay(text));
+  } else {
+    const int32_t reach = FixedReach(text);
+    StoreDateTimeResult(invocation, FixedDayNumber(text, reach), FixedSecondsOfDay(text, reach));
+  }
   return UFStatusOk;
 }
 
@@ -123,6 +202,7 @@ int32_t FixedSecondsOfDay(const char16_t* text, int32_t reach) {
     return UFStatusArgumentMissing;
   }
   const char16_t* text = ArgumentText(argument);
-  StoreTimeResult(invocation, FixedSecondsOfDay(text, FixedReach(text)));
+  StoreTimeResult(invocation, HoldsEveryField(text) ? WholeTextSecondsOfDay(text)
+                                                    : FixedSecondsOfDay(text, FixedReach(text)));
   return UFStatusOk;
 }

@@ -160,11 +160,23 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return FieldUnitsToInt(TextFrom(text, static_cast<std::size_t>(start)), static_cast<std::size_t>(length));
 }
 
+// Copies in blocks of eight units while the room allows, so that only the
+// terminator is tested for each unit; the terminator is copied like any
+// unit and ends the copy.
 void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity) {
   if (capacity == 0) {
     return;
   }
-  for (std::size_t room = capacity - 1; room > 0 && *text != 0; --room) {
+  constexpr std::size_t kBlock = 8;
+  std::size_t room = capacity - 1;
+  for (; room >= kBlock; room -= kBlock, out += kBlock, text += kBlock) {
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      if ((out[i] = text[i]) == 0) {
+        return;
+      }
+    }
+  }
+  for (; room > 0 && *text != 0; --room) {
     *out++ = *text++;
   }
   *out = 0;
