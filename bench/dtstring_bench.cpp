@@ -194,6 +194,13 @@ void Ours(benchmark::State& state, uint32_t index) {
   TimeCalls(state, index, calls);
 }
 
+// The host's call alone, the floor under every row of ours: UF12CallFunction
+// into DateTimeToDate on records without an argument, answered with 6.
+void BareCall(benchmark::State& state) {
+  std::vector<HostCall> calls(kMixSize);
+  TimeCalls(state, kDateTimeToDate, calls);
+}
+
 // The same text in as many records as the mix has, so that the timing
 // differs from the mix's only by the text.
 void OursOnOneText(benchmark::State& state, uint32_t index, const std::u16string* text) {
@@ -229,6 +236,7 @@ void RegisterAll() {
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     benchmark::RegisterBenchmark(Name("ours", index).c_str(), Ours, index);
   }
+  benchmark::RegisterBenchmark("call/bare", BareCall);
   using B = PlatformBaseline;
   AddPlatform("swscanf", kDTSToDateW, [](B& b, const char16_t* t) { return b.Date(t); });
   AddPlatform("swscanf", kDTSToTimeStringW, [output](B& b, const char16_t* t) {
@@ -340,6 +348,9 @@ void PrintTable(const CollectingReporter& results, const AllocationCounts& count
   std::printf("\nratio: the platform's time over ours. short, long: one text of %zu units (DTSToTimeStringW: "
               "%zu, cut at 510) and one of %zu units that begins alike; long/: long over short.\n",
               kShortText.size(), kCutLength, kLongLength);
+  std::printf("bare call: %.2f ns, UF12CallFunction into a routine that finds no argument (within every ours "
+              "ns).\n",
+              results.Get("call/bare"));
   std::printf("targets: string functions <= 10 ns, >= 20x swscanf, long/short <= 1.25; DateTime functions "
               "<= 3 ns.\n");
   std::printf("heap allocations: %llu in %llu calls of the eight functions; %llu in a second "
