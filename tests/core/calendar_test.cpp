@@ -98,6 +98,48 @@ TEST(CalendarTest, SplitOutsideTheDay) {
   }
 }
 
+// The day count as its classic double-precision definition: the switch
+// key, the centuries, y * 365.25 and (m + 1) * -30.6001 in doubles, each
+// truncated toward zero. The library computes the same values in exact
+// arithmetic and from a table; this holds it to the definition for every
+// year, every month a date can bring and well beyond, and days in and out
+// of range.
+int32_t DoublePrecisionDayCount(int16_t year, uint16_t month, uint16_t day) {
+  auto y = static_cast<int16_t>(year < 0 ? year + 1 : year);
+  uint16_t m = month;
+  if (m <= 2) {
+    y = static_cast<int16_t>(y - 1);
+    m = static_cast<uint16_t>(m + 12);
+  }
+  const double switchKey = m * 100.0 + y * 10000.0 + day;
+  int32_t correction = 0;
+  if (switchKey >= 15821015.0) {
+    const auto centuries = static_cast<int32_t>(y / 100.0);
+    correction = centuries / 4 - centuries + 2;
+  }
+  return day + static_cast<int32_t>(y * 365.25) - static_cast<int32_t>((m + 1) * -30.6001) + correction +
+         1720994;
+}
+
+TEST(CalendarTest, DayCountEqualsItsDoublePrecisionDefinition) {
+  static constexpr uint16_t kDays[] = {0, 1, 2, 15, 28, 29, 30, 31, 32, 100, 65535};
+  static constexpr uint16_t kLargeMonths[] = {100, 1000, 32768, 65534, 65535};
+  const auto check = [](int16_t year, uint16_t month) {
+    for (uint16_t day : kDays) {
+      ASSERT_EQ(YmdToDayNumber(year, month, day), DoublePrecisionDayCount(year, month, day))
+          << year << "-" << month << "-" << day;
+    }
+  };
+  for (int32_t year = INT16_MIN; year <= INT16_MAX; ++year) {
+    for (uint16_t month = 0; month <= 20; ++month) {
+      check(static_cast<int16_t>(year), month);
+    }
+    for (uint16_t month : kLargeMonths) {
+      check(static_cast<int16_t>(year), month);
+    }
+  }
+}
+
 // An independent calendar: its own leap rule (floored remainders, so it
 // needs no care for negative years) and a running count of days.
 bool ReferenceLeap(int year) {
