@@ -1,22 +1,17 @@
 #include "calendar.h"
 #include "functions.h"
+#include "routine.h"
 
 UFStatus DateTimeToDate(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  StoreDateResult(invocation, ArgumentDayNumber(argument));
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    StoreDateResult(invocation, ArgumentDayNumber(argument));
+  });
 }
 
 UFStatus DateTimeToTime(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  StoreTimeResult(invocation, ArgumentSecondsOfDay(argument));
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    StoreTimeResult(invocation, ArgumentSecondsOfDay(argument));
+  });
 }
 
 namespace {
@@ -49,10 +44,7 @@ static_assert(SplitEqualsScaledSeconds(), "the split of a time of day adds up to
 // the 16-bit split would wrap into a plausible-looking time, so the value
 // is scaled as it stands and stays visibly out of range.
 UFStatus DateTimeToSeconds(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  StoreNumberResult(invocation, ArgumentSecondsOfDay(argument) * 100.0);
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    StoreNumberResult(invocation, ArgumentSecondsOfDay(argument) * 100.0);
+  });
 }

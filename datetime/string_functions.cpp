@@ -3,6 +3,7 @@
 
 #include "calendar.h"
 #include "functions.h"
+#include "routine.h"
 #include "text_scan.h"
 
 namespace {
@@ -144,65 +145,53 @@ int32_t WholeTextSecondsOfDay(const char16_t* text) {
 // reader become straight code for the fixed widths, one call per record.
 
 [[gnu::flatten]] UFStatus DTSToDateW(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  // Fields the scan did not reach default to 1 January of the year 1.
-  int32_t fields[3] = {1, 1, 1};
-  ScanFields(ArgumentText(argument), kDateScanLayout, fields);
-  StoreDateResult(invocation,
-                  CheckedYmdToDayNumber(static_cast<int16_t>(fields[0]), Low16(fields[1]), Low16(fields[2])));
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    // Fields the scan did not reach default to 1 January of the year 1.
+    int32_t fields[3] = {1, 1, 1};
+    ScanFields(ArgumentText(argument), kDateScanLayout, fields);
+    StoreDateResult(invocation, CheckedYmdToDayNumber(static_cast<int16_t>(fields[0]), Low16(fields[1]),
+                                                      Low16(fields[2])));
+  });
 }
 
 [[gnu::flatten]] UFStatus DTSToTimeStringW(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
   char16_t* output = ResultTextBuffer(invocation);
   // Without an output buffer there is nowhere to put the result.
-  if (argument == nullptr || output == nullptr) {
+  if (output == nullptr) {
     return UFStatusArgumentMissing;
   }
-  CopyBoundedText(output, TextFrom(ArgumentText(argument), kTimePartStart), kResultTextCapacity);
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [output](const UFArgument* argument) {
+    CopyBoundedText(output, TextFrom(ArgumentText(argument), kTimePartStart), kResultTextCapacity);
+  });
 }
 
 [[gnu::flatten]] UFStatus DTSToSecondsW(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  // Fields the scan did not reach are 0; nothing is validated. The
-  // hundredths are a two-unit integer, not a fraction (.5 is 5).
-  int32_t fields[4] = {0, 0, 0, 0};
-  ScanFields(TextFrom(ArgumentText(argument), kTimePartStart), kTimeScanLayout, fields);
-  const int32_t hundredths = ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
-  StoreNumberResult(invocation, static_cast<double>(hundredths));
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    // Fields the scan did not reach are 0; nothing is validated. The
+    // hundredths are a two-unit integer, not a fraction (.5 is 5).
+    int32_t fields[4] = {0, 0, 0, 0};
+    ScanFields(TextFrom(ArgumentText(argument), kTimePartStart), kTimeScanLayout, fields);
+    const int32_t hundredths = ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
+    StoreNumberResult(invocation, static_cast<double>(hundredths));
+  });
 }
 
 [[gnu::flatten]] UFStatus DTSToDateTimeW(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  const char16_t* text = ArgumentText(argument);
-  if (HoldsEveryField(text)) {
-    StoreDateTimeResult(invocation, WholeTextDayNumber(text), WholeTextSecondsOfDay(text));
-  } else {
-    const int32_t reach = FixedReach(text);
-    StoreDateTimeResult(invocation, FixedDayNumber(text, reach), FixedSecondsOfDay(text, reach));
-  }
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    const char16_t* text = ArgumentText(argument);
+    if (HoldsEveryField(text)) {
+      StoreDateTimeResult(invocation, WholeTextDayNumber(text), WholeTextSecondsOfDay(text));
+    } else {
+      const int32_t reach = FixedReach(text);
+      StoreDateTimeResult(invocation, FixedDayNumber(text, reach), FixedSecondsOfDay(text, reach));
+    }
+  });
 }
 
 [[gnu::flatten]] UFStatus DTSToTimeFieldW(UFInvocation* invocation) {
-  const UFArgument* argument = GetArgument(invocation, 1);
-  if (argument == nullptr) {
-    return UFStatusArgumentMissing;
-  }
-  const char16_t* text = ArgumentText(argument);
-  StoreTimeResult(invocation, HoldsEveryField(text) ? WholeTextSecondsOfDay(text)
-                                                    : FixedSecondsOfDay(text, FixedReach(text)));
-  return UFStatusOk;
+  return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
+    const char16_t* text = ArgumentText(argument);
+    StoreTimeResult(invocation, HoldsEveryField(text) ? WholeTextSecondsOfDay(text)
+                                                      : FixedSecondsOfDay(text, FixedReach(text)));
+  });
 }
