@@ -31,17 +31,10 @@ uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 // up to there all come before its terminator holds every field whole.
 constexpr std::size_t kFixedReachUnits = static_cast<std::size_t>(kSecondsField.start + 1);
 
-// Written out unit by unit for the constant count, and each unit is looked
-// at only while no terminator came before it.
-template <std::size_t... Unit> bool HoldsUnits(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
-  return ((text[Unit] != 0) && ...);
-}
-bool HoldsEveryField(const char16_t* text) {
-  return HoldsUnits(text, std::make_index_sequence<kFixedReachUnits>());
-}
-
 // How many of those units come before the terminator: every unit up to
-// that count may be read.
+// that count may be read, and a text that reaches all of them holds every
+// field whole. Written out unit by unit for the constant count, and each
+// unit is looked at only while no terminator came before it.
 template <std::size_t... Unit>
 int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/) {
   int32_t reach = 0;
@@ -51,6 +44,7 @@ int32_t FixedReach(const char16_t* text, std::index_sequence<Unit...> /*units*/)
 int32_t FixedReach(const char16_t* text) {
   return FixedReach(text, std::make_index_sequence<kFixedReachUnits>());
 }
+bool HoldsEveryField(int32_t reach) { return reach == static_cast<int32_t>(kFixedReachUnits); }
 
 // FieldToInt of the field, with the text walked once for all its fields
 // rather than once for each: a field that starts beyond the reach starts
@@ -179,10 +173,10 @@ int32_t WholeTextSecondsOfDay(const char16_t* text) {
 [[gnu::flatten]] UFStatus DTSToDateTimeW(UFInvocation* invocation) {
   return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
     const char16_t* text = ArgumentText(argument);
-    if (HoldsEveryField(text)) {
+    const int32_t reach = FixedReach(text);
+    if (HoldsEveryField(reach)) {
       StoreDateTimeResult(invocation, WholeTextDayNumber(text), WholeTextSecondsOfDay(text));
     } else {
-      const int32_t reach = FixedReach(text);
       StoreDateTimeResult(invocation, FixedDayNumber(text, reach), FixedSecondsOfDay(text, reach));
     }
   });
@@ -191,7 +185,8 @@ int32_t WholeTextSecondsOfDay(const char16_t* text) {
 [[gnu::flatten]] UFStatus DTSToTimeFieldW(UFInvocation* invocation) {
   return WithFirstArgument(invocation, [invocation](const UFArgument* argument) {
     const char16_t* text = ArgumentText(argument);
-    StoreTimeResult(invocation, HoldsEveryField(text) ? WholeTextSecondsOfDay(text)
-                                                      : FixedSecondsOfDay(text, FixedReach(text)));
+    const int32_t reach = FixedReach(text);
+    StoreTimeResult(invocation,
+                    HoldsEveryField(reach) ? WholeTextSecondsOfDay(text) : FixedSecondsOfDay(text, reach));
   });
 }
