@@ -39,10 +39,15 @@ start_wine() {
   mkdir -p "${WINEPREFIX}"
   # Fails harmlessly when a server for this prefix is running already.
   "${WINE_DIR}/wineserver" -p </dev/null >/dev/null 2>&1 || true
+  # wineboot also starts the prefix's services here, detached; otherwise the
+  # first test program would start them holding CTest's output pipe, and
+  # CTest would wait on it for ever.
+  local boot=()
   if [[ ! -f "${WINEPREFIX}/system.reg" ]]; then
     echo "=== creating the Wine prefix"
-    "${WINE_DIR}/wine64" wineboot --init </dev/null >/dev/null 2>&1 || true
+    boot=(--init)
   fi
+  "${WINE_DIR}/wine64" wineboot "${boot[@]}" </dev/null >/dev/null 2>&1 || true
 }
 
 # Ends the server (and with it the prefix's background programs).
