@@ -2,7 +2,7 @@
 
 WINE_DIR=/usr/lib/wine
 REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
+                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 cmark)
 
 missing_packages() {
   local missing=()
