@@ -3,8 +3,8 @@
 # exports exactly its ten entry points and takes the locale library's
 # three operations by ordinal (Windows) or links it beside itself (Linux);
 # the locale library exports those three and nothing else; the German
-# module carries no code; and an installation holds the three files and
-# INSTALL.txt, nothing more.
+# module carries no code; and an installation holds the three files,
+# INSTALL.txt and the self-contained function reference, nothing more.
 # Usage: check_binaries.sh pe|elf BUILD_DIR CMAKE TOOL...  (pe: objdump; elf: nm readelf)
 set -euo pipefail
 
@@ -49,7 +49,7 @@ if [[ ${format} == pe ]]; then
   expect "mirzel1031.dll has no entry point" "0000000000000000" \
     "$("${objdump}" -p "${bin}/mirzel1031.dll" | awk '/AddressOfEntryPoint/ { print $2 }')"
   expect "mirzel1031.dll imports nothing" "" "$("${objdump}" -p "${bin}/mirzel1031.dll" | grep 'DLL Name' || true)"
-  installed="INSTALL.txt brennic-1-0.dll dtstring.dll mirzel1031.dll"
+  installed="INSTALL.txt brennic-1-0.dll dtstring.dll functions.html mirzel1031.dll"
 else
   nm=$1 readelf=$2
   defined() { "${nm}" -D --defined-only "$1" | awk '{ print $NF }' | words; }
@@ -62,14 +62,16 @@ else
   expect "mirzel1031.so needs nothing" "" "$(dynamic "${bin}/mirzel1031.so" NEEDED)"
   expect "mirzel1031.so has no executable segment" "" \
     "$("${readelf}" -lW "${bin}/mirzel1031.so" | awk '$1 == "LOAD" && $(NF - 1) ~ /E/' || true)"
-  installed="INSTALL.txt libbrennic-1-0.so libdtstring.so mirzel1031.so"
+  installed="INSTALL.txt functions.html libbrennic-1-0.so libdtstring.so mirzel1031.so"
 fi
 
 prefix=$(mktemp -d)
 trap 'rm -rf "${prefix}"' EXIT
 "${cmake}" --install "${build}" --prefix "${prefix}" >/dev/null
-expect "an installation holds the library, its companions and INSTALL.txt" "${installed}" \
+expect "an installation holds the library, its companions, INSTALL.txt and functions.html" "${installed}" \
   "$(cd "${prefix}" && find . -type f | sed 's|^\./||' | words)"
+expect "the installed functions.html loads nothing from elsewhere" "" \
+  "$(grep -oiE '<(script|link|img|iframe|object)[ >]|@import|url\(' "${prefix}/functions.html" || true)"
 if [[ ${format} == elf ]]; then
   expect "the installed libdtstring.so looks beside itself" '$ORIGIN' "$(dynamic "${prefix}/libdtstring.so" RUNPATH)"
 fi
