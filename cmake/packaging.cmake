@@ -59,3 +59,6 @@ set(CPACK_PACKAGE_VENDOR "dtstring maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Date Time String User Function Library")
 set(CPACK_PACKAGE_FILE_NAME dtstring-${PROJECT_VERSION}-${DTSTRING_PLATFORM})
 include(CPack)
+
+# The function reference for report designers, beside INSTALL.txt.
+install(FILES ${CMAKE_BINARY_DIR}/functions.html DESTINATION .)

@@ -44,7 +44,11 @@ const char* const kUsage = "usage: ufhost [--library PATH] [--locale N] [FORMULA
                            "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
                            "\n"
                            "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
-                           "2 for a bad command line or a library that cannot be used.\n";
+                           "2 for a bad command line or a library that cannot be used.\n"
+                           "\n"
+                           "The functions, what they give for every kind of text, and their calendar\n"
+                           "are described in the function reference: docs/functions.md in the\n"
+                           "sources, functions.html in an installed package.\n";
 
 struct Options {
   std::string libraryPath;

@@ -6,12 +6,13 @@ library's three operations by ordinal (Windows) or links it beside itself
 (Linux); the locale library exports those three and nothing else; every
 resource module in the build's bin folder carries no code; and an
 installation holds the library, the locale library, the resource modules
-and INSTALL.txt, nothing more.
+INSTALL.txt and the self-contained function reference, nothing more.
 
 Usage: check_binaries.py pe|elf BUILD_DIR CMAKE
 """
 
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -176,10 +177,14 @@ def main():
         if install.returncode != 0:
             print(install.stdout)
             sys.exit(f"FAILED: cmake --install {build_dir} exited with {install.returncode}")
-        checks.expect("an installation holds the library, the locale library, every resource module "
-                      "and INSTALL.txt",
-                      sorted(["INSTALL.txt", library, locale_library] + modules),
+        checks.expect("an installation holds the library, the locale library, every resource module, "
+                      "INSTALL.txt and functions.html",
+                      sorted(["INSTALL.txt", "functions.html", library, locale_library] + modules),
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
+        html = prefix / "functions.html"
+        page = html.read_text(encoding="utf-8", errors="replace") if html.is_file() else ""
+        checks.expect("the installed functions.html loads nothing from elsewhere", [],
+                      re.findall(r"<(?:script|link|img|iframe|object)[ >]|@import|url\(", page, re.IGNORECASE))
         if file_format == "pe":
             check_pe(checks, bin_dir, modules)
         else:

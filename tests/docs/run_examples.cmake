@@ -1,0 +1,126 @@
+# Runs every example of the function reference through ufhost and fails on
+# any difference. An example is a pair of lines in a fenced block whose info
+# string is ufhost: "> FORMULA", then the exact line that ufhost prints for
+# it. All formulas go to one run of "ufhost -" (under EMULATOR in the
+# Windows build); each failure names the reference's line, the formula, and
+# the expected and actual lines.
+#
+#   cmake -DREFERENCE=functions.md -DUFHOST=ufhost [-DEMULATOR=wine64]
+#         -DFORMULAS=formulas.txt -P run_examples.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# Takes the first line off the text in variable `text` into variable `line`,
+# without its line end. Texts are walked with string(FIND) rather than as
+# CMake lists, which would split lines at ";" and join them across "[".
+macro(take_line text line)
+  string(FIND "${${text}}" "\n" line_end)
+  if(line_end EQUAL -1)
+    set(${line} "${${text}}")
+    set(${text} "")
+  else()
+    string(SUBSTRING "${${text}}" 0 ${line_end} ${line})
+    math(EXPR line_end "${line_end} + 1")
+    string(SUBSTRING "${${text}}" ${line_end} -1 ${text})
+  endif()
+  string(REGEX REPLACE "\r$" "" ${line} "${${line}}")
+endmacro()
+
+# The examples: formula_N, expected_N and where_N (the formula's line in
+# the reference) for N from 1 to `count`.
+file(READ "${REFERENCE}" rest)
+set(count 0)
+set(number 0)
+set(in_block FALSE)
+set(formula_line "") # the formula's line number while its result is due
+string(LENGTH "${rest}" left)
+while(left GREATER 0)
+  take_line(rest line)
+  math(EXPR number "${number} + 1")
+  string(LENGTH "${rest}" left)
+  if(NOT in_block)
+    if(line STREQUAL "```ufhost")
+      set(in_block TRUE)
+    endif()
+  elseif(line STREQUAL "```")
+    if(formula_line)
+      message(FATAL_ERROR "${REFERENCE}:${formula_line}: the formula has no result line")
+    endif()
+    set(in_block FALSE)
+  elseif(line STREQUAL "")
+    # Blank lines may separate groups of examples.
+  elseif(formula_line)
+    set(expected_${count} "${line}")
+    set(formula_line "")
+  elseif(line MATCHES "^> (.+)$")
+    math(EXPR count "${count} + 1")
+    set(formula_${count} "${CMAKE_MATCH_1}")
+    set(where_${count} ${number})
+    set(formula_line ${number})
+  else()
+    message(FATAL_ERROR "${REFERENCE}:${number}: a formula line begins with \"> \"")
+  endif()
+endwhile()
+if(in_block)
+  message(FATAL_ERROR "${REFERENCE}: a ufhost block is not closed")
+endif()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${REFERENCE}: no ufhost examples found")
+endif()
+
+set(formulas "")
+foreach(i RANGE 1 ${count})
+  string(APPEND formulas "${formula_${i}}\n")
+endforeach()
+file(WRITE "${FORMULAS}" "${formulas}")
+execute_process(COMMAND ${EMULATOR} ${UFHOST} - INPUT_FILE "${FORMULAS}"
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+
+# ufhost names a formula it cannot evaluate by its input line and prints no
+# result for it: failed_N holds the message for formula N.
+set(rest "${errors}")
+set(other_errors "")
+string(LENGTH "${rest}" left)
+while(left GREATER 0)
+  take_line(rest line)
+  string(LENGTH "${rest}" left)
+  if(line MATCHES "^ufhost: line ([0-9]+): (.*)$")
+    set(failed_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  elseif(NOT line STREQUAL "")
+    string(APPEND other_errors "  ${line}\n")
+  endif()
+endwhile()
+
+set(report "")
+set(differences 0)
+foreach(i RANGE 1 ${count})
+  set(problem "")
+  if(DEFINED failed_${i})
+    set(problem "  ufhost: ${failed_${i}}\n")
+  elseif(output STREQUAL "")
+    set(problem "  expected: ${expected_${i}}\n  actual:   (no line)\n")
+  else()
+    take_line(output actual)
+    if(NOT actual STREQUAL expected_${i})
+      set(problem "  expected: ${expected_${i}}\n  actual:   ${actual}\n")
+    endif()
+  endif()
+  if(NOT problem STREQUAL "")
+    math(EXPR differences "${differences} + 1")
+    string(APPEND report "${REFERENCE}:${where_${i}}: ${formula_${i}}\n${problem}")
+  endif()
+endforeach()
+if(NOT output STREQUAL "")
+  string(REPLACE "\r" "" output "${output}")
+  string(APPEND report "ufhost printed more lines than there are examples:\n${output}")
+endif()
+if(NOT status EQUAL 0 AND report STREQUAL "")
+  string(APPEND report "ufhost ended with status ${status}\n")
+endif()
+if(NOT report STREQUAL "" AND NOT other_errors STREQUAL "")
+  string(APPEND report "ufhost also wrote:\n${other_errors}")
+endif()
+if(NOT report STREQUAL "")
+  message(NOTICE "${report}")
+  message(FATAL_ERROR "${differences} of ${count} examples differ")
+endif()
+message(STATUS "${count} examples agree")
