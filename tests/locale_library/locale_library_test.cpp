@@ -1,7 +1,7 @@
 // The locale-library stand-in called directly, with the built library as
 // the owner: what OpenResourceModule refuses, which line LoadResourceString
-// writes for each locale and id and how it cuts it, and that a resource
-// module is only ever read as data.
+// writes for each locale and id and how it cuts it, which module each
+// locale reads, and that a resource module is only ever read as data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,7 +94,8 @@ TEST_F(LocaleLibraryTest, LoadsTheLocalesLineOrElseTheOwnersOwn) {
       {1031, 6, 150, kGermanLines[5]},
       {0, 8, 150, kEnglishLines[7]},
       {1033, 8, 150, kEnglishLines[7]}, // no module for 1033
-      {2055, 4, 150, kEnglishLines[3]}, // nor for 2055
+      {2055, 4, 150, kGermanLines[3]},  // Swiss German reads the German module
+      {1049, 4, 150, kEnglishLines[3]}, // no module for Russian
       {1031, 8, 150, kGermanLines[7]},
       {1031, 9, 150, u""}, // no such id anywhere
       {1031, 0, 150, u""},
@@ -115,17 +116,46 @@ TEST_F(LocaleLibraryTest, LoadsTheLocalesLineOrElseTheOwnersOwn) {
   EXPECT_EQ(CloseResourceModule(handle), 0);
 }
 
+TEST_F(LocaleLibraryTest, EveryModuleGivesTheLinesOfItsLineFile) {
+  void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
+  ASSERT_NE(handle, nullptr);
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    for (int32_t id = 1; id <= 8; ++id) {
+      EXPECT_EQ(Load(handle, language.locale, id, 150), (*language.lines)[static_cast<std::size_t>(id - 1)])
+          << language.name << ", id " << id;
+    }
+    EXPECT_EQ(Load(handle, language.locale, 9, 150), u"") << language.name;
+  }
+  EXPECT_EQ(CloseResourceModule(handle), 0);
+}
+
+// One handle through all locales: a regional locale without a module of its
+// own reads its language's, any other locale without one the English lines.
+TEST_F(LocaleLibraryTest, LocaleReadsItsModuleElseItsLanguagesElseEnglish) {
+  void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
+  ASSERT_NE(handle, nullptr);
+  for (const LocaleLines& row : kLocaleLines) {
+    for (int32_t id = 1; id <= 8; ++id) {
+      EXPECT_EQ(Load(handle, row.locale, id, 150), (*row.lines)[static_cast<std::size_t>(id - 1)])
+          << "locale " << row.locale << ", id " << id;
+    }
+  }
+  EXPECT_EQ(CloseResourceModule(handle), 0);
+}
+
 TEST_F(LocaleLibraryTest, WithoutAHandleOrBufferNothingBreaks) {
   EXPECT_EQ(Load(nullptr, 1031, 1, 150), u"");
   EXPECT_EQ(LoadResourceString(nullptr, 1031, 1, nullptr, 150), 0);
   EXPECT_EQ(CloseResourceModule(nullptr), 0);
 }
 
-TEST_F(LocaleLibraryTest, ResourceModuleIsReadAsDataOnly) {
+TEST_F(LocaleLibraryTest, ResourceModulesAreReadAsDataOnly) {
   void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(Load(handle, 1031, 1, 150), kGermanLines[0]);
-  EXPECT_FALSE(IsLoadedAsModule(BuiltFolder() / kGermanModuleFile));
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    EXPECT_EQ(Load(handle, language.locale, 1, 150), (*language.lines)[0]) << language.name;
+    EXPECT_FALSE(IsLoadedAsModule(BuiltFolder() / ModuleFile(language.locale))) << language.name;
+  }
   CloseResourceModule(handle);
 }
 
