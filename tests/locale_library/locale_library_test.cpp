@@ -43,6 +43,15 @@ protected:
                                                                         : std::u16string(buffer.begin(), end);
   }
 
+  // Ids 1 to 8 for `locale` give `expected`, and there is no id 9.
+  static void ExpectLines(void* handle, uint16_t locale, const DescriptionLines& expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(Load(handle, locale, static_cast<int32_t>(i + 1), 150), expected[i])
+          << "locale " << locale << ", id " << i + 1;
+    }
+    EXPECT_EQ(Load(handle, locale, 9, 150), u"") << "locale " << locale;
+  }
+
   HostedLibrary library_;
 };
 
@@ -116,29 +125,17 @@ TEST_F(LocaleLibraryTest, LoadsTheLocalesLineOrElseTheOwnersOwn) {
   EXPECT_EQ(CloseResourceModule(handle), 0);
 }
 
-TEST_F(LocaleLibraryTest, EveryModuleGivesTheLinesOfItsLineFile) {
-  void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
-  ASSERT_NE(handle, nullptr);
-  for (const ModuleLanguage& language : kModuleLanguages) {
-    for (int32_t id = 1; id <= 8; ++id) {
-      EXPECT_EQ(Load(handle, language.locale, id, 150), (*language.lines)[static_cast<std::size_t>(id - 1)])
-          << language.name << ", id " << id;
-    }
-    EXPECT_EQ(Load(handle, language.locale, 9, 150), u"") << language.name;
-  }
-  EXPECT_EQ(CloseResourceModule(handle), 0);
-}
-
-// One handle through all locales: a regional locale without a module of its
-// own reads its language's, any other locale without one the English lines.
+// One handle through all rows: each module's own locale gives the lines of
+// its line file, a regional locale without a module of its own its
+// language's, any other locale without one the English lines.
 TEST_F(LocaleLibraryTest, LocaleReadsItsModuleElseItsLanguagesElseEnglish) {
   void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
   ASSERT_NE(handle, nullptr);
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    ExpectLines(handle, language.locale, *language.lines);
+  }
   for (const LocaleLines& row : kLocaleLines) {
-    for (int32_t id = 1; id <= 8; ++id) {
-      EXPECT_EQ(Load(handle, row.locale, id, 150), (*row.lines)[static_cast<std::size_t>(id - 1)])
-          << "locale " << row.locale << ", id " << id;
-    }
+    ExpectLines(handle, row.locale, *row.lines);
   }
   EXPECT_EQ(CloseResourceModule(handle), 0);
 }
