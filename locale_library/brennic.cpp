@@ -10,6 +10,7 @@
 
 #include "host_interface/locale_library.h"
 #include "line_table.h"
+#include "module_choice.h"
 
 namespace {
 
@@ -59,16 +60,19 @@ std::u16string ExpandPattern(const std::u16string& pattern, uint16_t locale) {
   return name;
 }
 
-// Locale 0 asks for the owner's own lines; any other opens its module once
-// and keeps it until the locale changes.
+// Opens the first module that ChooseModules names for the locale, once,
+// and keeps it until the locale changes; locale 0 names none and gets the
+// owner's own lines.
 const LineTable* LocalizedTable(ResourceModule& module, uint16_t locale) {
   if (!module.selected || module.locale != locale) {
     CloseLineTable(module.localized);
     module.localized = nullptr;
     module.selected = true;
     module.locale = locale;
-    if (locale != 0) {
-      module.localized = OpenSiblingTable(*module.own, ExpandPattern(module.pattern, locale), locale);
+    const ModuleChoices choices = ChooseModules(locale);
+    for (int i = 0; i < choices.count && module.localized == nullptr; ++i) {
+      const uint16_t choice = choices.locales[i];
+      module.localized = OpenSiblingTable(*module.own, ExpandPattern(module.pattern, choice), choice);
     }
   }
   return module.localized;

@@ -1,7 +1,8 @@
 // The built library with its locale library and resource modules, loaded
 // by path as a host loads it: which description lines the catalog and the
 // messages carry after start-up and after each locale change, with the
-// German module in place, missing or damaged.
+// German module in place, missing or damaged, and for every locale with a
+// module of its own or of its language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,5 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Installation{"GermanModuleMissing", GermanModule::Missing, &kEnglishLines},
                       Installation{"GermanModuleDamaged", GermanModule::Damaged, &kEnglishLines}),
     [](const ::testing::TestParamInfo<Installation>& row) { return row.param.name; });
+
+// With every module in place: each locale in turn, and German again after
+// the locales without a module, with which the table ends.
+TEST(EndToEndLanguagesTest, HostSwitchingLocalesSeesEachLocalesLines) {
+  const HostedLibrary library;
+  ASSERT_TRUE(library.Loaded());
+  EXPECT_EQ(library->initialize(), 0);
+  for (const LocaleLines& row : kLocaleLines) {
+    SCOPED_TRACE(testing::Message() << "locale " << row.locale);
+    library->setProductLocale(row.locale);
+    ExpectLines(*library, *row.lines);
+  }
+  library->setProductLocale(1031);
+  ExpectLines(*library, kGermanLines);
+  EXPECT_EQ(library->terminate(), 0);
+}
 
 } // namespace

@@ -46,8 +46,8 @@ std::vector<char16_t> Units(const Bytes& bytes, const FileRange& range) {
   return units;
 }
 
-void ExpectTableLines(const char* file, const DescriptionLines& expected) {
-  const Bytes bytes = ReadBuilt(file);
+void ExpectTableLines(const std::string& file, const DescriptionLines& expected) {
+  const Bytes bytes = ReadBuilt(file.c_str());
   FileRange range{};
   ASSERT_TRUE(FindStrings(bytes, range)) << file;
   const std::vector<char16_t> units = Units(bytes, range);
@@ -62,7 +62,9 @@ void ExpectTableLines(const char* file, const DescriptionLines& expected) {
 
 TEST(ElfStringSectionTest, BuiltFilesCarryTheirLanguagesLines) {
   ExpectTableLines(kLibraryFile, kEnglishLines);
-  ExpectTableLines(kGermanModuleFile, kGermanLines);
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    ExpectTableLines(ModuleFile(language.locale), *language.lines);
+  }
 }
 
 template <typename T> void Put(Bytes& bytes, std::size_t offset, T value) {

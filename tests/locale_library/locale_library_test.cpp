@@ -1,7 +1,7 @@
 // The locale-library stand-in called directly, with the built library as
 // the owner: what OpenResourceModule refuses, which line LoadResourceString
-// writes for each locale and id and how it cuts it, and that a resource
-// module is only ever read as data.
+// writes for each locale and id and how it cuts it, which module each
+// locale reads, and that a resource module is only ever read as data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +41,15 @@ protected:
     const auto end = std::find(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(written), u'\0');
     return end == buffer.begin() + static_cast<std::ptrdiff_t>(written) ? u"<unterminated>"
                                                                         : std::u16string(buffer.begin(), end);
+  }
+
+  // Ids 1 to 8 for `locale` give `expected`, and there is no id 9.
+  static void ExpectLines(void* handle, uint16_t locale, const DescriptionLines& expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(Load(handle, locale, static_cast<int32_t>(i + 1), 150), expected[i])
+          << "locale " << locale << ", id " << i + 1;
+    }
+    EXPECT_EQ(Load(handle, locale, 9, 150), u"") << "locale " << locale;
   }
 
   HostedLibrary library_;
@@ -94,7 +103,8 @@ TEST_F(LocaleLibraryTest, LoadsTheLocalesLineOrElseTheOwnersOwn) {
       {1031, 6, 150, kGermanLines[5]},
       {0, 8, 150, kEnglishLines[7]},
       {1033, 8, 150, kEnglishLines[7]}, // no module for 1033
-      {2055, 4, 150, kEnglishLines[3]}, // nor for 2055
+      {2055, 4, 150, kGermanLines[3]},  // Swiss German reads the German module
+      {1049, 4, 150, kEnglishLines[3]}, // no module for Russian
       {1031, 8, 150, kGermanLines[7]},
       {1031, 9, 150, u""}, // no such id anywhere
       {1031, 0, 150, u""},
@@ -115,17 +125,34 @@ TEST_F(LocaleLibraryTest, LoadsTheLocalesLineOrElseTheOwnersOwn) {
   EXPECT_EQ(CloseResourceModule(handle), 0);
 }
 
+// One handle through all rows: each module's own locale gives the lines of
+// its line file, a regional locale without a module of its own its
+// language's, any other locale without one the English lines.
+TEST_F(LocaleLibraryTest, LocaleReadsItsModuleElseItsLanguagesElseEnglish) {
+  void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
+  ASSERT_NE(handle, nullptr);
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    ExpectLines(handle, language.locale, *language.lines);
+  }
+  for (const LocaleLines& row : kLocaleLines) {
+    ExpectLines(handle, row.locale, *row.lines);
+  }
+  EXPECT_EQ(CloseResourceModule(handle), 0);
+}
+
 TEST_F(LocaleLibraryTest, WithoutAHandleOrBufferNothingBreaks) {
   EXPECT_EQ(Load(nullptr, 1031, 1, 150), u"");
   EXPECT_EQ(LoadResourceString(nullptr, 1031, 1, nullptr, 150), 0);
   EXPECT_EQ(CloseResourceModule(nullptr), 0);
 }
 
-TEST_F(LocaleLibraryTest, ResourceModuleIsReadAsDataOnly) {
+TEST_F(LocaleLibraryTest, ResourceModulesAreReadAsDataOnly) {
   void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(Load(handle, 1031, 1, 150), kGermanLines[0]);
-  EXPECT_FALSE(IsLoadedAsModule(BuiltFolder() / kGermanModuleFile));
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    EXPECT_EQ(Load(handle, language.locale, 1, 150), (*language.lines)[0]) << language.name;
+    EXPECT_FALSE(IsLoadedAsModule(BuiltFolder() / ModuleFile(language.locale))) << language.name;
+  }
   CloseResourceModule(handle);
 }
 

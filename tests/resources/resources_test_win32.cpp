@@ -1,6 +1,6 @@
 // The resources read back out of the built files with the platform's own
 // readers: the library's English string table and version information,
-// and the German module's string table.
+// and every resource module's string table.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ std::u16string FromNarrow(const std::string& text) { return std::u16string(text.
 // A built file mapped as an image resource, as a reader of its resources.
 class ResourceFile {
 public:
-  explicit ResourceFile(const char* file)
+  explicit ResourceFile(const std::string& file)
       : path_((BuiltFolder() / file).wstring()),
         module_(LoadLibraryExW(path_.c_str(), nullptr,
                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
@@ -79,12 +79,23 @@ private:
 };
 
 struct StringTable {
-  const char* file;
+  std::string name;
+  std::string file;
   WORD language;
   const DescriptionLines* lines;
 };
 
 void PrintTo(const StringTable& table, std::ostream* out) { *out << table.file; }
+
+// The library's own table, then every module's in its locale's language.
+std::vector<StringTable> StringTables() {
+  std::vector<StringTable> tables{{"Library", kLibraryFile, 1033, &kEnglishLines}};
+  for (const ModuleLanguage& language : kModuleLanguages) {
+    tables.push_back({std::string(language.name) + "Module", ModuleFile(language.locale), language.locale,
+                      language.lines});
+  }
+  return tables;
+}
 
 class StringTableTest : public ::testing::TestWithParam<StringTable> {};
 
@@ -101,12 +112,8 @@ TEST_P(StringTableTest, HoldsIdsOneToEightInOneLanguage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, StringTableTest,
-                         ::testing::Values(StringTable{kLibraryFile, 1033, &kEnglishLines},
-                                           StringTable{kGermanModuleFile, 1031, &kGermanLines}),
-                         [](const ::testing::TestParamInfo<StringTable>& row) {
-                           return row.param.language == 1033 ? "Library" : "GermanModule";
-                         });
+INSTANTIATE_TEST_SUITE_P(Resources, StringTableTest, ::testing::ValuesIn(StringTables()),
+                         [](const ::testing::TestParamInfo<StringTable>& row) { return row.param.name; });
 
 class VersionInformationTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,11 +16,16 @@
 inline constexpr const char* kLibraryFile = "dtstring.dll";
 inline constexpr const char* kLocaleLibraryFile = "brennic-1-0.dll";
 inline constexpr const char* kGermanModuleFile = "mirzel1031.dll";
+inline constexpr const char* kModuleEnding = ".dll";
 #else
 inline constexpr const char* kLibraryFile = "libdtstring.so";
 inline constexpr const char* kLocaleLibraryFile = "libbrennic-1-0.so";
 inline constexpr const char* kGermanModuleFile = "mirzel1031.so";
+inline constexpr const char* kModuleEnding = ".so";
 #endif
+
+// The file of the resource module for `locale`.
+inline std::string ModuleFile(uint16_t locale) { return "mirzel" + std::to_string(locale) + kModuleEnding; }
 
 // The folder of the built files (that of the test program).
 inline std::filesystem::path BuiltFolder() { return std::filesystem::u8path(ExecutableFolder()); }
