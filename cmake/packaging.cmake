@@ -10,6 +10,8 @@ if(WIN32)
   set(DTSTRING_LOCALE_LIBRARY_FILE brennic-1-0.dll)
   set(DTSTRING_UFHOST_FILE ufhost.exe)
   set(DTSTRING_MODULE_SUFFIX .dll)
+  set(DTSTRING_SLASH \\)
+  set(DTSTRING_ARCHIVE_SUFFIX .zip)
   set(DTSTRING_NEWLINES DOS)
 else()
   set(DTSTRING_PLATFORM linux-x86_64)
@@ -17,14 +19,28 @@ else()
   set(DTSTRING_LOCALE_LIBRARY_FILE libbrennic-1-0.so)
   set(DTSTRING_UFHOST_FILE ufhost)
   set(DTSTRING_MODULE_SUFFIX .so)
+  set(DTSTRING_SLASH /)
+  set(DTSTRING_ARCHIVE_SUFFIX .tar.gz)
   set(DTSTRING_NEWLINES UNIX)
   # libdtstring.so finds libbrennic-1-0.so beside itself, wherever the
   # folder is copied: in the build tree and once installed.
   set_target_properties(dtstring PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
 endif()
-list(TRANSFORM DTSTRING_RESOURCE_MODULES APPEND ${DTSTRING_MODULE_SUFFIX} OUTPUT_VARIABLE DTSTRING_MODULE_FILES)
-list(JOIN DTSTRING_MODULE_FILES " " DTSTRING_MODULE_FILES)
-set(DTSTRING_PACKAGE_NAME dtstring-${PROJECT_VERSION}-${DTSTRING_PLATFORM})
+# The resource modules' file names, in lines of INSTALL.txt's width.
+set(DTSTRING_MODULE_FILES "   ")
+set(line_length 3)
+foreach(module IN LISTS DTSTRING_RESOURCE_MODULES)
+  string(LENGTH " ${module}${DTSTRING_MODULE_SUFFIX}" length)
+  math(EXPR next_length "${line_length} + ${length}")
+  if(line_length GREATER 3 AND next_length GREATER 76)
+    string(APPEND DTSTRING_MODULE_FILES "\n   ")
+    set(line_length 3)
+  endif()
+  string(APPEND DTSTRING_MODULE_FILES " ${module}${DTSTRING_MODULE_SUFFIX}")
+  math(EXPR line_length "${line_length} + ${length}")
+endforeach()
+# The installed folder's name in the archives, read by scripts/package.
+set(DTSTRING_PACKAGE_NAME dtstring-${PROJECT_VERSION}-${DTSTRING_PLATFORM} CACHE INTERNAL "")
 
 # Import libraries are of no use to a host.
 install(TARGETS dtstring ${DTSTRING_RESOURCE_MODULES}
@@ -40,8 +56,8 @@ install(TARGETS ufhost RUNTIME DESTINATION tools)
 if(WIN32)
   set(DTSTRING_INSTALLING [[
 Installing
-  1. Copy @DTSTRING_LIBRARY_FILE@ and the resource modules (@DTSTRING_MODULE_FILES@)
-     into the folder from which the host loads its user function libraries.
+  1. Copy @DTSTRING_LIBRARY_FILE@ and the resource modules mirzel<locale>@DTSTRING_MODULE_SUFFIX@ into the
+     folder from which the host loads its user function libraries.
   2. The host's own brennic-1-0.dll stays as it is and is never replaced:
      do not copy locale-library\brennic-1-0.dll over it, nor into a folder
      that holds it. A host that has one needs nothing more.
@@ -81,8 +97,8 @@ Checking an installation
 else()
   set(DTSTRING_INSTALLING [[
 Installing
-  1. Copy @DTSTRING_LIBRARY_FILE@ and the resource modules (@DTSTRING_MODULE_FILES@)
-     into the folder from which the host loads its user function libraries.
+  1. Copy @DTSTRING_LIBRARY_FILE@ and the resource modules mirzel<locale>@DTSTRING_MODULE_SUFFIX@ into the
+     folder from which the host loads its user function libraries.
   2. The host's own libbrennic-1-0.so stays as it is and is never replaced:
      do not copy locale-library/libbrennic-1-0.so over it, nor into a
      folder that holds it, nor beside @DTSTRING_LIBRARY_FILE@ when the host has one. A
@@ -93,8 +109,8 @@ Installing
   To remove the library, delete the files copied in 1 (and 3).
 
 Where each file is looked for
-  libbrennic-1-0.so is a needed library of @DTSTRING_LIBRARY_FILE@, found by the dynamic
-  loader when the host opens the library, however it does so: a
+  libbrennic-1-0.so is a needed library of @DTSTRING_LIBRARY_FILE@, found by the
+  dynamic loader when the host opens the library, however it does so: a
   libbrennic-1-0.so that the host's process has loaded already is used;
   else the loader looks in the folders of LD_LIBRARY_PATH, then in the
   library's own folder (its RUNPATH is $ORIGIN), then in the system's
@@ -118,25 +134,27 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/INSTALL.txt @ONLY CONTENT
 
 Files
   ${DTSTRING_LIBRARY_FILE}: the user function library that the host loads
-  ${DTSTRING_MODULE_FILES}: resource modules, the description lines in
-    further languages
+  mirzel<locale>${DTSTRING_MODULE_SUFFIX}: resource modules, the description lines in
+    further languages, named with the locale as a decimal number:
+${DTSTRING_MODULE_FILES}
   INSTALL.txt: this text
-  tools/${DTSTRING_UFHOST_FILE}: a host program, to check an installation
-  locale-library/${DTSTRING_LOCALE_LIBRARY_FILE}: a stand-in for the host maker's locale
-    library, only for a host that has none
+  tools${DTSTRING_SLASH}${DTSTRING_UFHOST_FILE}: a host program, to check an installation
+  locale-library${DTSTRING_SLASH}${DTSTRING_LOCALE_LIBRARY_FILE}: a stand-in for the host maker's
+    locale library, only for a host that has none
 
 ${DTSTRING_INSTALLING}
 Languages
   A host that sets no product locale shows the English description lines,
   which the library carries itself. A host that sets a product locale with
-  a resource module, named mirzel<locale>${DTSTRING_MODULE_SUFFIX} with the locale as a
-  decimal number, shows that module's lines; for a locale without one, or
-  with its module removed, the English lines are shown.
+  a resource module shows that module's lines; for a locale without one,
+  or with its module removed, the English lines are shown.
 
 Debug information
-  ${DTSTRING_PACKAGE_NAME}-debug holds FILE.debug for every program and library
-  here, in the same folders; each file here names its FILE.debug. Unpacked
-  over this folder, it puts each beside its file, where debuggers look.
+  The archive ${DTSTRING_PACKAGE_NAME}-debug${DTSTRING_ARCHIVE_SUFFIX}
+  holds FILE.debug for each program and library here that has debug
+  information, in the same folders, and each of them names its FILE.debug
+  (a .gnu_debuglink section). Unpacked over this folder, it puts every
+  FILE.debug beside its file, where debuggers look for it.
 "
 NEWLINE_STYLE ${DTSTRING_NEWLINES})
 install(FILES ${CMAKE_BINARY_DIR}/INSTALL.txt DESTINATION .)
