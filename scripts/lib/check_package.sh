@@ -8,7 +8,7 @@
 # SOURCE_DATE_EPOCH, gives a new BuildDate, with no work for a build after
 # it. Prints one line per failed check and ends with PASS or FAIL.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 
 epoch=1234567890
 epoch_date=2009/02/13:23:31:30
