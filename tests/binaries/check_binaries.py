@@ -5,8 +5,9 @@ The library exports exactly its ten entry points and takes the locale
 library's three operations by ordinal (Windows) or links it beside itself
 (Linux); the locale library exports those three and nothing else; every
 resource module in the build's bin folder carries no code; and an
-installation holds the library, the locale library, the resource modules
-INSTALL.txt and the self-contained function reference, nothing more.
+installation holds the library, the resource modules, INSTALL.txt, the
+self-contained function reference, tools/ufhost and the locale library in
+locale-library/, nothing more.
 
 Usage: check_binaries.py pe|elf BUILD_DIR CMAKE
 """
@@ -160,9 +161,9 @@ def main():
     file_format, build_dir, cmake = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
     bin_dir = build_dir / "bin"
     if file_format == "pe":
-        library, locale_library, suffix = "dtstring.dll", "brennic-1-0.dll", ".dll"
+        library, locale_library, ufhost, suffix = "dtstring.dll", "brennic-1-0.dll", "ufhost.exe", ".dll"
     else:
-        library, locale_library, suffix = "libdtstring.so", "libbrennic-1-0.so", ".so"
+        library, locale_library, ufhost, suffix = "libdtstring.so", "libbrennic-1-0.so", "ufhost", ".so"
     modules = sorted(path.name for path in bin_dir.glob(f"mirzel*{suffix}"))
 
     missing = [name for name in (library, locale_library, f"mirzel1031{suffix}") if not (bin_dir / name).is_file()]
@@ -177,9 +178,10 @@ def main():
         if install.returncode != 0:
             print(install.stdout)
             sys.exit(f"FAILED: cmake --install {build_dir} exited with {install.returncode}")
-        checks.expect("an installation holds the library, the locale library, every resource module, "
-                      "INSTALL.txt and functions.html",
-                      sorted(["INSTALL.txt", "functions.html", library, locale_library] + modules),
+        checks.expect("an installation holds the library, every resource module, INSTALL.txt, functions.html, "
+                      "tools/ufhost and the locale library in locale-library/",
+                      sorted(["INSTALL.txt", "functions.html", library, f"locale-library/{locale_library}",
+                              f"tools/{ufhost}"] + modules),
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
         html = prefix / "functions.html"
         page = html.read_text(encoding="utf-8", errors="replace") if html.is_file() else ""

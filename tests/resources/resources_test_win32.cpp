@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <regex>
 #include <string>
 #include <vector>
@@ -175,7 +176,7 @@ TEST_F(VersionInformationTest, TranslationIsUsEnglishInUnicode) {
   EXPECT_EQ(words[1], 0x04B0);
 }
 
-TEST_F(VersionInformationTest, StringBlockHoldsTheStandardKeysAndTheBuildDate) {
+TEST_F(VersionInformationTest, StringBlockHoldsTheStandardKeys) {
   const std::u16string version = FromNarrow(DTSTRING_VERSION_TEXT);
   const struct {
     const wchar_t* key;
@@ -188,7 +189,6 @@ TEST_F(VersionInformationTest, StringBlockHoldsTheStandardKeysAndTheBuildDate) {
       {L"FileVersion", version},
       {L"ProductVersion", version},
       {L"OriginalFilename", u"dtstring.dll"},
-      {L"BuildDate", FromNarrow(DTSTRING_BUILD_DATE)},
   };
   for (const auto& value : values) {
     EXPECT_EQ(Text(value.key), value.expected)
@@ -197,9 +197,45 @@ TEST_F(VersionInformationTest, StringBlockHoldsTheStandardKeysAndTheBuildDate) {
   for (const wchar_t* key : {L"CompanyName", L"InternalName", L"LegalCopyright", L"ProductName"}) {
     EXPECT_NE(Text(key), kAbsent);
   }
-  const std::u16string date = Text(L"BuildDate");
-  EXPECT_TRUE(std::regex_match(std::string(date.begin(), date.end()),
-                               std::regex(R"(\d{4}/\d{2}/\d{2}:\d{2}:\d{2}:\d{2})")));
+}
+
+// Whole seconds since 1601, the FILETIME origin.
+long long SecondsOf(const FILETIME& time) {
+  return static_cast<long long>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart /
+                                10000000u);
+}
+
+// "BuildDate" is the time the library was linked, in UTC: SOURCE_DATE_EPOCH
+// when the build had it set (the same variable in this test's
+// environment), else a time shortly before the file was written.
+TEST_F(VersionInformationTest, BuildDateIsTheTimeOfTheLink) {
+  const std::u16string text = Text(L"BuildDate");
+  const std::string date(text.begin(), text.end());
+  std::smatch fields;
+  ASSERT_TRUE(
+      std::regex_match(date, fields, std::regex(R"((\d{4})/(\d{2})/(\d{2}):(\d{2}):(\d{2}):(\d{2}))")))
+      << date;
+  SYSTEMTIME time{};
+  WORD* const parts[] = {&time.wYear, &time.wMonth, &time.wDay, &time.wHour, &time.wMinute, &time.wSecond};
+  for (std::size_t field = 0; field < 6; ++field) {
+    *parts[field] = static_cast<WORD>(std::stoi(fields[field + 1].str()));
+  }
+  FILETIME built_time;
+  ASSERT_TRUE(SystemTimeToFileTime(&time, &built_time)) << date;
+  const long long built = SecondsOf(built_time);
+
+  constexpr long long kUnixEpochIn1601Seconds = 11644473600;
+  wchar_t epoch[32] = {};
+  if (GetEnvironmentVariableW(L"SOURCE_DATE_EPOCH", epoch, 32) > 0) {
+    EXPECT_EQ(built, std::wcstoll(epoch, nullptr, 10) + kUnixEpochIn1601Seconds) << date;
+    return;
+  }
+  WIN32_FILE_ATTRIBUTE_DATA attributes;
+  ASSERT_TRUE(GetFileAttributesExW((BuiltFolder() / kLibraryFile).wstring().c_str(), GetFileExInfoStandard,
+                                   &attributes));
+  const long long linked = SecondsOf(attributes.ftLastWriteTime);
+  EXPECT_LE(built, linked) << date;
+  EXPECT_GE(built, linked - 300) << date << ": more than five minutes before the file was written";
 }
 
 } // namespace

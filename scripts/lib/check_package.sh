@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The package as a host integrator gets it: scripts/package run in two
+# clones of HEAD in folders of different names with one SOURCE_DATE_EPOCH
+# gives byte-identical archives; the library's BuildDate is that time; the
+# extracted packages evaluate a formula with tools/ufhost (the Windows one
+# under Wine, already started by the caller) once the stand-in is copied
+# beside the library; and a relink after touching a source, without
+# SOURCE_DATE_EPOCH, gives a new BuildDate, with no work for a build after
+# it. Prints one line per failed check and ends with PASS or FAIL.
+set -uo pipefail
+cd "$(dirname "$0")/../.." || exit 1
+
+epoch=1234567890
+epoch_date=2009/02/13:23:31:30
+formula='DTSToDateW("2004/02/29")'
+value='2004-02-29 (day 2453064)'
+scratch="$(mktemp -d)"
+trap 'rm -rf "${scratch}"' EXIT
+first="${scratch}/x1/a"
+second="${scratch}/x2/longer-name/b"
+failures=0
+
+failed() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# The "BuildDate" value of a PE file's version information.
+build_date() {
+  /usr/bin/python3 - "$1" <<'EOF'
+import sys
+data = open(sys.argv[1], "rb").read()
+key = "BuildDate".encode("utf-16-le") + b"\0\0"
+start = data.find(key)
+if start < 0:
+    sys.exit("no BuildDate in " + sys.argv[1])
+start += len(key)
+while data[start:start + 2] == b"\0\0":  # padding to the value
+    start += 2
+end = start
+while data[end:end + 2] != b"\0\0":
+    end += 2
+print(data[start:end].decode("utf-16-le"))
+EOF
+}
+
+for clone in "${first}" "${second}"; do
+  git clone -q . "${clone}"
+  if ! (cd "${clone}" && SOURCE_DATE_EPOCH=${epoch} scripts/package >"${clone}.log" 2>&1); then
+    failed "scripts/package in ${clone}:"
+    tail -20 "${clone}.log"
+  fi
+done
+
+archives="$(cd "${first}/dist" && ls)"
+[[ "$(wc -w <<<"${archives}")" -eq 4 ]] || failed "four archives expected, found: ${archives}"
+[[ "${archives}" == "$(cd "${second}/dist" && ls)" ]] || failed "the two runs wrote different archives"
+for archive in ${archives}; do
+  cmp -s "${first}/dist/${archive}" "${second}/dist/${archive}" || failed "${archive} differs between the two folders"
+done
+
+linux="$(ls "${first}"/dist/dtstring-*-linux-x86_64.tar.gz)"
+windows="$(ls "${first}"/dist/dtstring-*-win64.zip)"
+mkdir -p "${scratch}/linux" "${scratch}/windows"
+tar -xzf "${linux}" -C "${scratch}/linux"
+/usr/bin/python3 -m zipfile -e "${windows}" "${scratch}/windows"
+linux_folder="$(ls -d "${scratch}"/linux/*)"
+windows_folder="$(ls -d "${scratch}"/windows/*)"
+cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
+cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
+chmod +x "${windows_folder}/tools/ufhost.exe"
+result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.so" "${formula}" 2>&1)"
+[[ "${result}" == "${value}" ]] || failed "the Linux package's ufhost printed: ${result}"
+result="$(wine64 "${windows_folder}/tools/ufhost.exe" --library "${windows_folder}/dtstring.dll" "${formula}" 2>&1 | tr -d '\r')"
+[[ "${result}" == "${value}" ]] || failed "the Windows package's ufhost printed: ${result}"
+date="$(build_date "${windows_folder}/dtstring.dll")"
+[[ "${date}" == "${epoch_date}" ]] || failed "the packaged BuildDate is ${date}, not SOURCE_DATE_EPOCH's ${epoch_date}"
+
+build="${first}/build/windows-release"
+touch "${first}/host_interface/exports.cpp"
+env -u SOURCE_DATE_EPOCH cmake --build "${build}" >/dev/null || failed "the relink after touching a source"
+date="$(build_date "${build}/bin/dtstring.dll")"
+[[ "${date}" != "${epoch_date}" ]] || failed "the relink kept BuildDate ${date}"
+[[ "$(cmake --build "${build}")" == "ninja: no work to do." ]] || failed "a build with no change did some work"
+
+if ((failures > 0)); then
+  echo "FAIL: package (${failures} check(s) failed)"
+  exit 1
+fi
+echo "PASS: package (identical archives from two folders, BuildDate at link, packaged ufhost runs)"
