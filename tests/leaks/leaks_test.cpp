@@ -49,7 +49,7 @@ std::u16string Description(const UserFunctionLibrary& library, std::size_t index
 ::testing::AssertionResult HostCycle(const std::vector<Expression>& calls) {
   UserFunctionLibrary library;
   std::string error;
-  if (!LoadUserFunctionLibrary(DefaultLibraryPath(), library, error)) {
+  if (!LoadUserFunctionLibrary(DefaultLibraryPath(), LoadCall::Plain, library, error)) {
     return ::testing::AssertionFailure() << error;
   }
   library.initialize();
