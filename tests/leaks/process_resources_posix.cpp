@@ -1,15 +1,31 @@
-// Heap in use from mallinfo2, threads from /proc/self/task, modules and
-// file mappings from /proc/self/maps.
+// Heap in use from mallinfo2 (from AddressSanitizer's allocator when it
+// serves malloc, as glibc's counters then stand still), threads from
+// /proc/self/task, modules and file mappings from /proc/self/maps.
 #include <dirent.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
 
 #include "process_resources.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer allocator's interface; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
+
+uint64_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+#endif
+}
 
 std::size_t Threads() {
   DIR* tasks = opendir("/proc/self/task");
@@ -48,8 +64,7 @@ void ReadMaps(ProcessResources& resources) {
 
 ProcessResources MeasureProcess() {
   ProcessResources resources;
-  const struct mallinfo2 heap = mallinfo2();
-  resources.heapBytesInUse = heap.uordblks + heap.hblkhd;
+  resources.heapBytesInUse = HeapBytesInUse();
   resources.threads = Threads();
   ReadMaps(resources);
   return resources;
