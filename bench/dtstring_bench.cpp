@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
   Setup setup;
   Fixture = &setup;
   std::string error;
-  if (!LoadUserFunctionLibrary(DefaultLibraryPath(), setup.library, error)) {
+  if (!LoadUserFunctionLibrary(DefaultLibraryPath(), LoadCall::Plain, setup.library, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -87,11 +87,13 @@ Where each file is looked for
 
 Checking an installation
   tools\@DTSTRING_UFHOST_FILE@ --library PATH FORMULA loads the library at PATH as a
-  host does, with LOAD_WITH_ALTERED_SEARCH_PATH: it finds brennic-1-0.dll
-  beside the library, in the system folders, in the current directory or on
-  PATH (to check a host's own brennic-1-0.dll, run it from the host's
-  program folder). For example:
-    tools\@DTSTRING_UFHOST_FILE@ --library "C:\Host\UserFunctions\@DTSTRING_LIBRARY_FILE@" "DTSToDateW(\"2004/02/29\")"
+  host does. --load picks the load call, to match the host's: plain (the
+  default) is LoadLibraryW(full path), altered adds
+  LOAD_WITH_ALTERED_SEARCH_PATH, dll-dir uses LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
+  | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS. Run it from the host's program folder
+  to check the host's own brennic-1-0.dll with plain, or add --load altered
+  when the stand-in sits beside the library. For example:
+    tools\@DTSTRING_UFHOST_FILE@ --load altered --library "C:\Host\UserFunctions\@DTSTRING_LIBRARY_FILE@" "DTSToDateW(\"2004/02/29\")"
   prints 2004-02-29 (day 2453064); with no FORMULA it lists the catalog,
   and --locale 1031 shows the German description lines.
 ]])

@@ -2,10 +2,14 @@
 // module and a file-name pattern; a string is taken from the resource
 // module for the locale, lying beside the caller, or else from the caller's
 // own English table.
-#include <algorithm>
+//
+// A host may load and unload the library for every report, and with it
+// this library, so nothing here may cost memory per load: it is plain C++
+// on the C runtime (malloc, no exceptions, no standard containers), built
+// without libstdc++, whose exception-handling start-up allocates a pool
+// that is never given back.
 #include <cstddef>
-#include <memory>
-#include <string>
+#include <cstdlib>
 #include <string_view>
 
 #include "host_interface/locale_library.h"
@@ -19,13 +23,16 @@ namespace {
 constexpr int32_t kReserved = 0;
 constexpr int32_t kFlags = 1;
 constexpr std::u16string_view kLocaleField = u"%L";
+// The decimal digits of the largest 16-bit locale.
+constexpr std::size_t kMaxLocaleDigits = 5;
 
 struct ResourceModule {
-  LineTable* own = nullptr;
-  std::u16string pattern;
-  bool selected = false; // `locale` and `localized` hold a choice
-  uint16_t locale = 0;
-  LineTable* localized = nullptr; // the module for `locale`; null: none
+  LineTable* own;
+  char16_t* pattern; // terminated copy of the caller's pattern
+  std::size_t field; // where "%L" starts in it
+  bool selected;     // `locale` and `localized` hold a choice
+  uint16_t locale;
+  LineTable* localized; // the module for `locale`; null: none
 };
 
 bool IsNameUnit(char16_t unit) {
@@ -33,31 +40,80 @@ bool IsNameUnit(char16_t unit) {
          unit == u'.' || unit == u'_' || unit == u'-';
 }
 
-bool IsBareName(std::u16string_view part) { return std::all_of(part.begin(), part.end(), IsNameUnit); }
+// The parts of a pattern before and after the "%L" at `field`, made
+// directly: substr may throw, and nothing here may.
+std::u16string_view Before(std::u16string_view pattern, std::size_t field) { return {pattern.data(), field}; }
+std::u16string_view After(std::u16string_view pattern, std::size_t field) {
+  const std::size_t end = field + kLocaleField.size();
+  return {pattern.data() + end, pattern.size() - end};
+}
+
+bool IsBareName(std::u16string_view part) {
+  for (const char16_t unit : part) {
+    if (!IsNameUnit(unit)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // A pattern is a bare file name around exactly one "%L": no folder, no
 // drive, nothing that a file system reads specially, so the expanded name
-// can only ever name a file in the caller's folder.
-bool IsValidPattern(std::u16string_view pattern) {
-  const std::size_t field = pattern.find(kLocaleField);
-  return field != std::u16string_view::npos && IsBareName(pattern.substr(0, field)) &&
-         IsBareName(pattern.substr(field + kLocaleField.size()));
+// can only ever name a file in the caller's folder. `field` receives the
+// position of "%L".
+bool IsValidPattern(std::u16string_view pattern, std::size_t& field) {
+  field = pattern.find(kLocaleField);
+  return field != std::u16string_view::npos && IsBareName(Before(pattern, field)) &&
+         IsBareName(After(pattern, field));
 }
 
-std::u16string Decimal(uint16_t value) {
-  std::u16string digits;
+char16_t* CopyText(std::u16string_view text) {
+  auto* copy = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
+  if (copy != nullptr) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      copy[i] = text[i];
+    }
+    copy[text.size()] = 0;
+  }
+  return copy;
+}
+
+// Writes the decimal digits of `value` at `out`; returns how many.
+std::size_t WriteDecimal(uint16_t value, char16_t* out) {
+  char16_t reversed[kMaxLocaleDigits];
+  std::size_t count = 0;
   do {
-    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    reversed[count++] = static_cast<char16_t>(u'0' + value % 10);
     value = static_cast<uint16_t>(value / 10);
   } while (value != 0);
-  return digits;
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = reversed[count - 1 - i];
+  }
+  return count;
 }
 
-// The locale reaches the file name only as its decimal number.
-std::u16string ExpandPattern(const std::u16string& pattern, uint16_t locale) {
-  std::u16string name = pattern;
-  name.replace(name.find(kLocaleField), kLocaleField.size(), Decimal(locale));
-  return name;
+// Opens the resource module for `locale`: the pattern with "%L" replaced
+// by the locale's decimal number, the only form in which the locale
+// reaches the file name.
+LineTable* OpenLocaleTable(const ResourceModule& module, uint16_t locale) {
+  const std::u16string_view pattern(module.pattern);
+  auto* name = static_cast<char16_t*>(
+      std::malloc((pattern.size() - kLocaleField.size() + kMaxLocaleDigits + 1) * sizeof(char16_t)));
+  if (name == nullptr) {
+    return nullptr;
+  }
+  std::size_t at = 0;
+  for (const char16_t unit : Before(pattern, module.field)) {
+    name[at++] = unit;
+  }
+  at += WriteDecimal(locale, name + at);
+  for (const char16_t unit : After(pattern, module.field)) {
+    name[at++] = unit;
+  }
+  name[at] = 0;
+  LineTable* table = OpenSiblingTable(*module.own, name, locale);
+  std::free(name);
+  return table;
 }
 
 // Opens the first module that ChooseModules names for the locale, once,
@@ -71,8 +127,7 @@ const LineTable* LocalizedTable(ResourceModule& module, uint16_t locale) {
     module.locale = locale;
     const ModuleChoices choices = ChooseModules(locale);
     for (int i = 0; i < choices.count && module.localized == nullptr; ++i) {
-      const uint16_t choice = choices.locales[i];
-      module.localized = OpenSiblingTable(*module.own, ExpandPattern(module.pattern, choice), choice);
+      module.localized = OpenLocaleTable(module, choices.locales[i]);
     }
   }
   return module.localized;
@@ -92,13 +147,18 @@ int32_t CopyLine(std::u16string_view line, char16_t* buffer, int32_t capacity) {
   const std::size_t units = line.size() < static_cast<std::size_t>(capacity - 1)
                                 ? line.size()
                                 : static_cast<std::size_t>(capacity - 1);
-  line.copy(buffer, units);
+  for (std::size_t i = 0; i < units; ++i) {
+    buffer[i] = line[i];
+  }
   buffer[units] = 0;
   return static_cast<int32_t>(units);
 }
 
-std::u16string_view TextOf(const char16_t* text) {
-  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+void FreeModule(ResourceModule* module) {
+  CloseLineTable(module->localized);
+  CloseLineTable(module->own);
+  std::free(module->pattern);
+  std::free(module);
 }
 
 } // namespace
@@ -106,40 +166,39 @@ std::u16string_view TextOf(const char16_t* text) {
 extern "C" {
 
 void* OpenResourceModule(void* owner, int32_t reserved, const char16_t* pattern, int32_t flags) {
-  if (owner == nullptr || reserved != kReserved || flags != kFlags || !IsValidPattern(TextOf(pattern))) {
+  std::size_t field = 0;
+  if (owner == nullptr || reserved != kReserved || flags != kFlags || pattern == nullptr ||
+      !IsValidPattern(pattern, field)) {
     return nullptr;
   }
-  try {
-    auto module = std::make_unique<ResourceModule>();
-    module->pattern = pattern;
-    module->own = OpenOwnerTable(owner);
-    return module->own != nullptr ? module.release() : nullptr;
-  } catch (...) {
+  auto* module = static_cast<ResourceModule*>(std::calloc(1, sizeof(ResourceModule)));
+  if (module == nullptr) {
     return nullptr;
   }
+  module->field = field;
+  module->pattern = CopyText(pattern);
+  module->own = module->pattern != nullptr ? OpenOwnerTable(owner) : nullptr;
+  if (module->own == nullptr) {
+    FreeModule(module);
+    return nullptr;
+  }
+  return module;
 }
 
 int32_t LoadResourceString(void* handle, uint32_t locale, int32_t id, char16_t* buffer, int32_t capacity) {
   if (buffer == nullptr || capacity <= 0) {
     return 0;
   }
-  try {
-    const std::u16string_view line =
-        handle != nullptr
-            ? FindLocalizedLine(*static_cast<ResourceModule*>(handle), static_cast<uint16_t>(locale), id)
-            : std::u16string_view();
-    return CopyLine(line, buffer, capacity);
-  } catch (...) {
-    return CopyLine(std::u16string_view(), buffer, capacity);
-  }
+  const std::u16string_view line =
+      handle != nullptr
+          ? FindLocalizedLine(*static_cast<ResourceModule*>(handle), static_cast<uint16_t>(locale), id)
+          : std::u16string_view();
+  return CopyLine(line, buffer, capacity);
 }
 
 int32_t CloseResourceModule(void* handle) {
-  auto* module = static_cast<ResourceModule*>(handle);
-  if (module != nullptr) {
-    CloseLineTable(module->localized);
-    CloseLineTable(module->own);
-    delete module;
+  if (handle != nullptr) {
+    FreeModule(static_cast<ResourceModule*>(handle));
   }
   return 0;
 }

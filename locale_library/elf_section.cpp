@@ -1,7 +1,6 @@
 #include "elf_section.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -25,6 +24,8 @@ constexpr uint32_t kNoBits = 8;
 // Far more than any library has; bounds what a damaged file can make us read.
 constexpr std::size_t kMaxSections = 4096;
 constexpr uint64_t kMaxNamesSize = 1 << 20;
+// Longer than any name looked for, terminator included.
+constexpr std::size_t kMaxNameBytes = 64;
 
 template <typename T> T Load(const unsigned char* bytes, std::size_t offset) {
   T value;
@@ -47,38 +48,42 @@ FileRange SectionRange(const unsigned char* header) {
 
 } // namespace
 
+// The section headers are read one at a time, and of the names section
+// only as many bytes as the name looked for: nothing is allocated.
 bool FindElfSection(const ByteSource& source, const char* name, FileRange& range) {
+  const std::size_t nameBytes = std::strlen(name) + 1;
   unsigned char header[kHeaderSize];
-  if (!ReadBytes(source, 0, header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0 ||
-      header[kClassByte] != kClass64 || header[kDataByte] != kLittleEndian) {
+  if (nameBytes > kMaxNameBytes || !ReadBytes(source, 0, header, sizeof header) ||
+      std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[kClassByte] != kClass64 ||
+      header[kDataByte] != kLittleEndian) {
     return false;
   }
   const auto tableOffset = Load<uint64_t>(header, kSectionTableOffset);
   const auto entrySize = Load<uint16_t>(header, kSectionEntrySize);
   const auto count = Load<uint16_t>(header, kSectionCount);
   const auto namesIndex = Load<uint16_t>(header, kNamesIndex);
-  if (entrySize < kSectionHeaderSize || count == 0 || count > kMaxSections || namesIndex >= count) {
+  if (entrySize < kSectionHeaderSize || count == 0 || count > kMaxSections || namesIndex >= count ||
+      !Contains(source.size, tableOffset, uint64_t{count} * entrySize)) {
     return false;
   }
-  std::vector<unsigned char> table(static_cast<std::size_t>(count) * entrySize);
-  if (!ReadBytes(source, tableOffset, table.data(), table.size())) {
+  unsigned char section[kSectionHeaderSize];
+  if (!ReadBytes(source, tableOffset + uint64_t{namesIndex} * entrySize, section, sizeof section)) {
     return false;
   }
-  const FileRange names = SectionRange(&table[namesIndex * std::size_t{entrySize}]);
-  if (names.size > kMaxNamesSize) {
+  const FileRange names = SectionRange(section);
+  if (names.size > kMaxNamesSize || !Contains(source.size, names.offset, names.size)) {
     return false;
   }
-  std::vector<char> nameBytes(static_cast<std::size_t>(names.size));
-  if (!ReadBytes(source, names.offset, nameBytes.data(), nameBytes.size())) {
-    return false;
-  }
-  const std::size_t nameLength = std::strlen(name);
   for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char* section = &table[i * entrySize];
+    if (!ReadBytes(source, tableOffset + i * entrySize, section, sizeof section)) {
+      return false;
+    }
     const auto nameOffset = Load<uint32_t>(section, kSectionName);
     // The name and its terminator must both lie inside the names section.
-    if (nameOffset >= nameBytes.size() || nameBytes.size() - nameOffset <= nameLength ||
-        std::memcmp(&nameBytes[nameOffset], name, nameLength + 1) != 0) {
+    char candidate[kMaxNameBytes];
+    if (nameOffset >= names.size || names.size - nameOffset < nameBytes ||
+        !ReadBytes(source, names.offset + nameOffset, candidate, nameBytes) ||
+        std::memcmp(candidate, name, nameBytes) != 0) {
       continue;
     }
     const FileRange found = SectionRange(section);

@@ -19,6 +19,6 @@ struct FileRange {
   uint64_t size;
 };
 
-// The bytes of the section `name` that lie in the file (not an empty
-// NOBITS section); false when there is none.
+// The bytes of the section `name` (at most 63 bytes long) that lie in the
+// file (not an empty NOBITS section); false when there is none.
 bool FindElfSection(const ByteSource& source, const char* name, FileRange& range);

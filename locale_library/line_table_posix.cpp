@@ -8,15 +8,16 @@
 
 #include <climits>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 #include "elf_section.h"
 #include "line_table.h"
 #include "resources/packed_lines.h"
 
 struct LineTable {
-  std::vector<char16_t> units; // the packed table; empty when the file has none
-  std::string folder;          // with its trailing '/'; only the owner's table needs it
+  char16_t* units;       // the packed table; null when the file has none
+  std::size_t count;     // units in it
+  char folder[PATH_MAX]; // with its trailing '/'; only the owner's table has one
 };
 
 namespace {
@@ -24,8 +25,8 @@ namespace {
 // A table of well over a thousand lines; bounds what a damaged file can
 // make us allocate.
 constexpr uint64_t kMaxTableBytes = 1 << 20;
-constexpr std::string_view kWindowsEnding = ".dll";
-constexpr std::string_view kEnding = ".so";
+constexpr std::u16string_view kWindowsEnding = u".dll";
+constexpr char kEnding[] = ".so";
 
 bool ReadFromFile(const ByteSource& source, uint64_t offset, void* out, std::size_t count) {
   const int file = *static_cast<const int*>(source.context);
@@ -42,7 +43,7 @@ bool ReadFromFile(const ByteSource& source, uint64_t offset, void* out, std::siz
   return true;
 }
 
-bool ReadStringSection(int file, std::vector<char16_t>& units) {
+bool ReadStringSection(int file, LineTable& table) {
   struct stat status {};
   if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
     return false;
@@ -53,32 +54,59 @@ bool ReadStringSection(int file, std::vector<char16_t>& units) {
       range.size % sizeof(char16_t) != 0) {
     return false;
   }
-  units.resize(static_cast<std::size_t>(range.size / sizeof(char16_t)));
-  return ReadFromFile(source, range.offset, units.data(), static_cast<std::size_t>(range.size));
+  const auto bytes = static_cast<std::size_t>(range.size);
+  // One unit more than the table, so that an empty table is a block too.
+  table.units = static_cast<char16_t*>(std::malloc(bytes + sizeof(char16_t)));
+  if (table.units == nullptr || !ReadFromFile(source, range.offset, table.units, bytes)) {
+    std::free(table.units);
+    table.units = nullptr;
+    return false;
+  }
+  table.count = bytes / sizeof(char16_t);
+  return true;
 }
 
-// Reads the string section of the regular file at `path`; false when the
-// file is missing, is no regular file, or holds no readable table.
-bool ReadStringSection(const std::string& path, std::vector<char16_t>& units) {
+// Reads the string section of the regular file at `path` into `table`;
+// false when the file is missing, is no regular file, or holds no readable
+// table.
+bool ReadStringSection(const char* path, LineTable& table) {
   // O_NONBLOCK: a FIFO in the folder must not hang the caller.
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int file = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (file < 0) {
     return false;
   }
-  const bool read = ReadStringSection(file, units);
+  const bool read = ReadStringSection(file, table);
   close(file);
   return read;
 }
 
 // Resource modules are named for Windows ("mirzel%L.dll"); here the same
-// module ends in ".so".
-std::string LocalFileName(const std::u16string& fileName) {
-  std::string name(fileName.begin(), fileName.end()); // a bare ASCII name
+// module ends in ".so". The name is a bare ASCII name, so each unit is one
+// byte. Null when the path would be too long for the platform.
+char* SiblingPath(const LineTable& owner, std::u16string_view name) {
+  const char* ending = "";
   if (name.size() >= kWindowsEnding.size() &&
-      name.compare(name.size() - kWindowsEnding.size(), kWindowsEnding.size(), kWindowsEnding) == 0) {
-    name.replace(name.size() - kWindowsEnding.size(), kWindowsEnding.size(), kEnding);
+      std::u16string_view(name.data() + name.size() - kWindowsEnding.size(), kWindowsEnding.size()) ==
+          kWindowsEnding) {
+    name.remove_suffix(kWindowsEnding.size());
+    ending = kEnding;
   }
-  return name;
+  const std::size_t folder = std::strlen(owner.folder);
+  const std::size_t endingLength = std::strlen(ending);
+  const std::size_t length = folder + name.size() + endingLength;
+  if (length >= PATH_MAX) {
+    return nullptr;
+  }
+  auto* path = static_cast<char*>(std::malloc(length + 1));
+  if (path == nullptr) {
+    return nullptr;
+  }
+  std::memcpy(path, owner.folder, folder);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    path[folder + i] = static_cast<char>(name[i]);
+  }
+  std::memcpy(path + folder + name.size(), ending, endingLength + 1);
+  return path;
 }
 
 } // namespace
@@ -90,26 +118,40 @@ LineTable* OpenOwnerTable(void* owner) {
       realpath(info.dli_fname, resolved) == nullptr) {
     return nullptr;
   }
-  auto* table = new LineTable{};
-  const std::string path = resolved;
-  table->folder = path.substr(0, path.rfind('/') + 1);
-  if (!ReadStringSection(path, table->units)) {
-    table->units.clear();
+  auto* table = static_cast<LineTable*>(std::calloc(1, sizeof(LineTable)));
+  if (table == nullptr) {
+    return nullptr;
   }
+  const char* separator = std::strrchr(resolved, '/');
+  const std::size_t folder = separator != nullptr ? static_cast<std::size_t>(separator - resolved) + 1 : 0;
+  std::memcpy(table->folder, resolved, folder);
+  table->folder[folder] = 0;
+  ReadStringSection(resolved, *table);
   return table;
 }
 
-LineTable* OpenSiblingTable(const LineTable& owner, const std::u16string& fileName, uint16_t) {
-  std::vector<char16_t> units;
-  if (!ReadStringSection(owner.folder + LocalFileName(fileName), units)) {
+LineTable* OpenSiblingTable(const LineTable& owner, const char16_t* fileName, uint16_t) {
+  char* path = SiblingPath(owner, fileName);
+  if (path == nullptr) {
     return nullptr;
   }
-  return new LineTable{std::move(units), {}};
+  auto* table = static_cast<LineTable*>(std::calloc(1, sizeof(LineTable)));
+  if (table != nullptr && !ReadStringSection(path, *table)) {
+    std::free(table);
+    table = nullptr;
+  }
+  std::free(path);
+  return table;
 }
 
 bool FindLine(const LineTable& table, int32_t id, std::u16string_view& line) {
-  return id > 0 && id <= 0xFFFF &&
-         packed_lines::Find(table.units.data(), table.units.size(), static_cast<char16_t>(id), line);
+  return id > 0 && id <= 0xFFFF && table.units != nullptr &&
+         packed_lines::Find(table.units, table.count, static_cast<char16_t>(id), line);
 }
 
-void CloseLineTable(LineTable* table) { delete table; }
+void CloseLineTable(LineTable* table) {
+  if (table != nullptr) {
+    std::free(table->units);
+    std::free(table);
+  }
+}

@@ -4,19 +4,18 @@
 // imports are never resolved.
 #include <windows.h>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <cstdlib>
 
 #include "line_table.h"
 
 static_assert(sizeof(wchar_t) == 2, "Windows wide text is 16-bit");
 
 struct LineTable {
-  HMODULE module = nullptr;
-  LANGID language = 0;
-  bool mapped = false; // mapped here, so released on close
-  std::wstring folder; // with its trailing separator; only the owner's table needs it
+  HMODULE module;
+  LANGID language;
+  bool mapped;     // mapped here, so released on close
+  wchar_t* folder; // with its trailing separator; only the owner's table has one
+  std::size_t folderUnits;
 };
 
 namespace {
@@ -27,20 +26,22 @@ constexpr int32_t kLinesPerBlock = 16;
 constexpr WORD kStringTableType = 6; // RT_STRING
 constexpr DWORD kMaxPathUnits = 32768;
 
-std::wstring ModulePath(HMODULE module) {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) {
-      return std::wstring();
+// The module's full file name in a block of its own, or null; the block
+// grows until the name fits, up to the longest path Windows has.
+wchar_t* ModulePath(HMODULE module, DWORD& length) {
+  for (DWORD units = MAX_PATH;; units *= 2) {
+    auto* path = static_cast<wchar_t*>(std::malloc(units * sizeof(wchar_t)));
+    if (path == nullptr) {
+      return nullptr;
     }
-    if (length < path.size()) {
-      return std::wstring(path.data(), length);
+    length = GetModuleFileNameW(module, path, units);
+    if (length > 0 && length < units) {
+      return path;
     }
-    if (path.size() >= kMaxPathUnits) {
-      return std::wstring();
+    std::free(path);
+    if (length == 0 || units >= kMaxPathUnits) {
+      return nullptr;
     }
-    path.resize(path.size() * 2);
   }
 }
 
@@ -61,28 +62,62 @@ bool FindInBlock(const char16_t* units, std::size_t count, int32_t index, std::u
   return true;
 }
 
+LineTable* NewTable(HMODULE module, LANGID language, bool mapped) {
+  auto* table = static_cast<LineTable*>(std::calloc(1, sizeof(LineTable)));
+  if (table != nullptr) {
+    table->module = module;
+    table->language = language;
+    table->mapped = mapped;
+  }
+  return table;
+}
+
 } // namespace
 
 LineTable* OpenOwnerTable(void* owner) {
-  const std::wstring path = ModulePath(static_cast<HMODULE>(owner));
-  const std::size_t separator = path.find_last_of(L"\\/");
-  if (separator == std::wstring::npos) {
+  DWORD length = 0;
+  wchar_t* path = ModulePath(static_cast<HMODULE>(owner), length);
+  if (path == nullptr) {
     return nullptr;
   }
-  return new LineTable{static_cast<HMODULE>(owner), kOwnLanguage, false, path.substr(0, separator + 1)};
+  DWORD separator = length;
+  while (separator > 0 && path[separator - 1] != L'\\' && path[separator - 1] != L'/') {
+    --separator;
+  }
+  LineTable* table = separator > 0 ? NewTable(static_cast<HMODULE>(owner), kOwnLanguage, false) : nullptr;
+  if (table == nullptr) {
+    std::free(path);
+    return nullptr;
+  }
+  path[separator] = 0;
+  table->folder = path;
+  table->folderUnits = separator;
+  return table;
 }
 
-LineTable* OpenSiblingTable(const LineTable& owner, const std::u16string& fileName, uint16_t language) {
-  auto table = std::make_unique<LineTable>();
-  const std::wstring path = owner.folder + std::wstring(fileName.begin(), fileName.end());
-  table->module =
-      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (table->module == nullptr) {
+LineTable* OpenSiblingTable(const LineTable& owner, const char16_t* fileName, uint16_t language) {
+  const std::u16string_view name(fileName);
+  auto* path = static_cast<wchar_t*>(std::malloc((owner.folderUnits + name.size() + 1) * sizeof(wchar_t)));
+  if (path == nullptr) {
     return nullptr;
   }
-  table->language = language;
-  table->mapped = true;
-  return table.release();
+  for (std::size_t i = 0; i < owner.folderUnits; ++i) {
+    path[i] = owner.folder[i];
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    path[owner.folderUnits + i] = static_cast<wchar_t>(name[i]);
+  }
+  path[owner.folderUnits + name.size()] = 0;
+  HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  std::free(path);
+  if (module == nullptr) {
+    return nullptr;
+  }
+  LineTable* table = NewTable(module, language, true);
+  if (table == nullptr) {
+    FreeLibrary(module);
+  }
+  return table;
 }
 
 bool FindLine(const LineTable& table, int32_t id, std::u16string_view& line) {
@@ -104,8 +139,12 @@ bool FindLine(const LineTable& table, int32_t id, std::u16string_view& line) {
 }
 
 void CloseLineTable(LineTable* table) {
-  if (table != nullptr && table->mapped) {
+  if (table == nullptr) {
+    return;
+  }
+  if (table->mapped) {
     FreeLibrary(table->module);
   }
-  delete table;
+  std::free(table->folder);
+  std::free(table);
 }

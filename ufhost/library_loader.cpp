@@ -4,7 +4,8 @@
 
 namespace {
 
-template <typename Function> bool Resolve(void* module, const char* name, Function& function, std::string& error) {
+template <typename Function>
+bool Resolve(void* module, const char* name, Function& function, std::string& error) {
   void* address = FindModuleSymbol(module, name);
   if (address == nullptr) {
     error += error.empty() ? "missing entry point(s): " : ", ";
@@ -15,12 +16,34 @@ template <typename Function> bool Resolve(void* module, const char* name, Functi
   return true;
 }
 
+struct LoadCallName {
+  const char* name;
+  LoadCall call;
+};
+
+constexpr LoadCallName kLoadCallNames[] = {
+    {"plain", LoadCall::Plain},
+    {"altered", LoadCall::AlteredSearchPath},
+    {"dll-dir", LoadCall::DllLoadDirectory},
+};
+
 } // namespace
 
-bool LoadUserFunctionLibrary(const std::string& path, UserFunctionLibrary& library, std::string& error) {
+bool ParseLoadCall(const std::string& name, LoadCall& call) {
+  for (const LoadCallName& known : kLoadCallNames) {
+    if (name == known.name) {
+      call = known.call;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LoadUserFunctionLibrary(const std::string& path, LoadCall call, UserFunctionLibrary& library,
+                             std::string& error) {
   library = UserFunctionLibrary{};
   error.clear();
-  void* module = OpenModule(path, error);
+  void* module = OpenModule(path, call, error);
   if (module == nullptr) {
     error = "cannot load library '" + path + "': " + error;
     return false;

@@ -22,9 +22,31 @@ struct UserFunctionLibrary {
   void (*setProductLocale)(int32_t locale) = nullptr;
 };
 
-// Loads the library at `path` and resolves every entry point. On failure
-// returns false with a message in `error` and leaves nothing loaded.
-bool LoadUserFunctionLibrary(const std::string& path, UserFunctionLibrary& library, std::string& error);
+// How a host asks Windows' loader for the library, which decides where the
+// loader looks for the modules the library imports (the locale library
+// brennic-1-0.dll). Linux has one way, dlopen, for all three.
+enum class LoadCall {
+  // LoadLibraryW(full path), as a typical host loads a plug-in: imports are
+  // looked for beside the host program, in the current directory and on
+  // PATH, not beside the library.
+  Plain,
+  // LoadLibraryExW(full path, LOAD_WITH_ALTERED_SEARCH_PATH): beside the
+  // library first, then as Plain but never beside the host program.
+  AlteredSearchPath,
+  // LoadLibraryExW(full path, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |
+  // LOAD_LIBRARY_SEARCH_DEFAULT_DIRS): beside the library, beside the host
+  // program and in the system folder; never the current directory or PATH.
+  DllLoadDirectory,
+};
+
+// "plain", "altered" or "dll-dir"; false for any other name.
+bool ParseLoadCall(const std::string& name, LoadCall& call);
+
+// Loads the library at `path` with `call` and resolves every entry point.
+// On failure returns false with a message in `error` and leaves nothing
+// loaded.
+bool LoadUserFunctionLibrary(const std::string& path, LoadCall call, UserFunctionLibrary& library,
+                             std::string& error);
 void UnloadUserFunctionLibrary(UserFunctionLibrary& library);
 
 // The library built beside the running executable.

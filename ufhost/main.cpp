@@ -22,7 +22,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFormulaFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char* const kUsage = "usage: ufhost [--library PATH] [--locale N] [FORMULA ... | -]\n"
+const char* const kUsage = "usage: ufhost [--library PATH] [--load CALL] [--locale N] [FORMULA ... | -]\n"
                            "\n"
                            "Loads a user function library, starts it and reads its catalog.\n"
                            "Without a formula, lists the catalog: index, prototype, template and\n"
@@ -31,6 +31,19 @@ const char* const kUsage = "usage: ufhost [--library PATH] [--locale N] [FORMULA
                            "input (blank lines are skipped).\n"
                            "\n"
                            "  --library PATH  the library to load (default: the one beside ufhost)\n"
+                           "  --load CALL     how Windows is asked to load it, which decides where the\n"
+                           "                  locale library brennic-1-0.dll that it imports is found:\n"
+                           "    plain         LoadLibraryW(full path), as a typical host does and the\n"
+                           "                  default: beside the host program (here ufhost), in the\n"
+                           "                  current directory, on PATH; not beside the library\n"
+                           "    altered       LoadLibraryExW with LOAD_WITH_ALTERED_SEARCH_PATH: beside\n"
+                           "                  the library first, then as plain but not beside ufhost\n"
+                           "    dll-dir       LoadLibraryExW with LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |\n"
+                           "                  LOAD_LIBRARY_SEARCH_DEFAULT_DIRS: beside the library,\n"
+                           "                  beside ufhost, in the system folder; never the current\n"
+                           "                  directory or PATH\n"
+                           "                  On Linux all three are dlopen, which has one way to load:\n"
+                           "                  libbrennic-1-0.so is found beside the library.\n"
                            "  --locale N      set the product locale N after start-up, e.g. 1031\n"
                            "  --help          this text\n"
                            "\n"
@@ -52,6 +65,7 @@ const char* const kUsage = "usage: ufhost [--library PATH] [--locale N] [FORMULA
 
 struct Options {
   std::string libraryPath;
+  LoadCall loadCall = LoadCall::Plain;
   std::optional<int32_t> locale;
   std::vector<std::string> formulas; // "-" stands for standard input
   bool help = false;
@@ -83,6 +97,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
         return "--library needs a path";
       }
       options.libraryPath = arguments[++i];
+    } else if (argument == "--load") {
+      if (!hasValue || !ParseLoadCall(arguments[++i], options.loadCall)) {
+        return "--load needs plain, altered or dll-dir";
+      }
     } else if (argument == "--locale") {
       const std::optional<int32_t> locale = hasValue ? ParseLocale(arguments[++i]) : std::nullopt;
       if (!locale) {
@@ -153,7 +171,7 @@ int Run(const Options& options) {
   UserFunctionLibrary library;
   std::string error;
   const std::string path = options.libraryPath.empty() ? DefaultLibraryPath() : options.libraryPath;
-  if (!LoadUserFunctionLibrary(path, library, error)) {
+  if (!LoadUserFunctionLibrary(path, options.loadCall, library, error)) {
     std::cerr << "ufhost: " << error << '\n';
     return kExitUsage;
   }

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "library_loader.h"
+
 extern const char* const kDefaultLibraryFileName;
 
 // Null on failure, with the platform's reason in `error`.
-void* OpenModule(const std::string& path, std::string& error);
+void* OpenModule(const std::string& path, LoadCall call, std::string& error);
 void* FindModuleSymbol(void* module, const char* name);
 void CloseModule(void* module);

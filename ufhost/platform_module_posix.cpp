@@ -8,7 +8,9 @@
 
 const char* const kDefaultLibraryFileName = "libdtstring.so";
 
-void* OpenModule(const std::string& path, std::string& error) {
+// dlopen has one way to load: every LoadCall is the same, and the
+// library's RUNPATH ($ORIGIN) finds its locale library beside it.
+void* OpenModule(const std::string& path, LoadCall, std::string& error) {
   // A bare file name would send dlopen down the search path; a host names
   // the file it means.
   const std::string resolved = path.find('/') == std::string::npos ? "./" + path : path;

@@ -1,5 +1,7 @@
 // A user function library loaded from a path as a host loads it: a failed
-// load fails the test; shut down and unloaded at the end.
+// load fails the test; shut down and unloaded at the end. Its imports are
+// looked for beside it first, so a library copied into a folder together
+// with its locale library uses that one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ class HostedLibrary {
 public:
   explicit HostedLibrary(const std::filesystem::path& path) {
     std::string error;
-    loaded_ = LoadUserFunctionLibrary(path.u8string(), library_, error);
+    loaded_ = LoadUserFunctionLibrary(path.u8string(), LoadCall::AlteredSearchPath, library_, error);
     if (!loaded_) {
       ADD_FAILURE() << error;
     }
