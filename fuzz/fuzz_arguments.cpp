@@ -14,6 +14,7 @@
 #include "core_call.h"
 #include "fuzz_input.h"
 #include "host_interface/exports.h"
+#include "host_interface/library_state.h"
 #include "host_interface/registry.h"
 
 namespace {
@@ -101,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   uf::Store(errorInfo, uf::kErrorInfoMessageIndex, messageIndex);
   const char16_t* message = UF12ErrorRecovery(errorInfo);
   Require(message != nullptr);
-  if (messageIndex < kMessageCount) {
-    Require(message == MessageTable[messageIndex]);
+  if (messageIndex < uf::kMessageCount) {
+    Require(message == uf::MessageTable[messageIndex]);
   } else {
     Require(message[0] == 0);
   }

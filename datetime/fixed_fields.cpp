@@ -1,0 +1,122 @@
+#include "fixed_fields.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "text_scan.h"
+
+namespace dts {
+
+namespace {
+
+// The scratch area's capacity, less its terminator.
+constexpr int32_t kScratchUnits = 32;
+
+// Units 0 to 17 present: the last field's second unit, 18, may then be read,
+// as it is at most the terminator.
+constexpr std::size_t kLayoutUnits = static_cast<std::size_t>(kFixedFields[kSeconds].start + 1);
+
+// Units as the 16-bit lanes of a little-endian word, the first unit lowest.
+constexpr uint64_t kLanes = 0x0001000100010001u;
+
+template <typename Word> Word LoadUnits(const char16_t* units) {
+  Word word;
+  std::memcpy(&word, units, sizeof word);
+  return word;
+}
+
+// The two units of the field at `start`, in lanes 0 and 1.
+uint64_t LoadPair(const char16_t* text, FixedFieldIndex field) {
+  return LoadUnits<uint32_t>(text + kFixedFields[field].start);
+}
+
+// Lanes holding units less '0' are digit values exactly when neither a lane
+// nor the lane plus 0x7FF6 reaches 0x8000: the result is then 0. A unit
+// below '0' wraps to 0xFFD0 or more and fails by itself whatever its borrow
+// does to the lane above; a lane carries into the next only when it fails.
+uint64_t NonDigitBits(uint64_t digits) { return (digits | (digits + 0x7FF6u * kLanes)) & (0x8000u * kLanes); }
+
+// Times 0x000A0001, lane 1 holds 10 * lane 0 + lane 1 and lane 3 holds
+// 10 * lane 2 + lane 3: the values of two digit pairs.
+uint64_t PairValues(uint64_t digits) { return digits * 0x000A0001u; }
+
+int32_t Lane(uint64_t word, unsigned lane) { return static_cast<int32_t>((word >> (16 * lane)) & 0xFFFFu); }
+
+} // namespace
+
+int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
+  // start <= 32 - length cannot overflow once both are known non-negative.
+  if (start < 0 || length < 0 || start > kScratchUnits - length) {
+    return 0;
+  }
+  // The scratch area holds the field's units before the text's terminator,
+  // then zeros; the conversion reads those units where they stand and
+  // stops where the scratch copy would hold its first zero.
+  const char16_t* field = TextFrom(text, static_cast<std::size_t>(start));
+  const std::size_t units = BoundedLength(field, static_cast<std::size_t>(length));
+  std::size_t i = 0;
+  while (i < units && IsScanSpace(field[i])) {
+    ++i;
+  }
+  const bool negative = i < units && field[i] == u'-';
+  if (i < units && (field[i] == u'+' || field[i] == u'-')) {
+    ++i;
+  }
+  // Unsigned, so that even 32 digits wrap instead of overflowing.
+  uint32_t magnitude = 0;
+  for (; i < units && IsScanDigit(field[i]); ++i) {
+    magnitude = magnitude * 10u + static_cast<uint32_t>(field[i] - u'0');
+  }
+  return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+namespace {
+
+// Every field of a text that holds units 0 to 17, with digits in all
+// fourteen units of the six fields, reads by FieldToInt as the plain
+// decimal value of its digits: the scratch copy holds exactly those digits,
+// with no white space or sign before them. The fields are read from four
+// words: the year, month and day, hours and minutes, and seconds.
+bool ReadDigits(const char16_t* text, FixedFieldValues& values) {
+  const uint64_t year = LoadUnits<uint64_t>(text + kFixedFields[kYear].start) - u'0' * kLanes;
+  const uint64_t monthDay = (LoadPair(text, kMonth) | LoadPair(text, kDay) << 32) - u'0' * kLanes;
+  const uint64_t hoursMinutes = (LoadPair(text, kHours) | LoadPair(text, kMinutes) << 32) - u'0' * kLanes;
+  const uint64_t seconds = LoadPair(text, kSeconds) - u'0' * 0x00010001u;
+  if ((NonDigitBits(year) | NonDigitBits(monthDay) | NonDigitBits(hoursMinutes) | NonDigitBits(seconds)) !=
+      0) {
+    return false;
+  }
+  const uint64_t yearPairs = PairValues(year);
+  values[kYear] = Lane(yearPairs, 1) * 100 + Lane(yearPairs, 3);
+  values[kMonth] = Lane(PairValues(monthDay), 1);
+  values[kDay] = Lane(PairValues(monthDay), 3);
+  values[kHours] = Lane(PairValues(hoursMinutes), 1);
+  values[kMinutes] = Lane(PairValues(hoursMinutes), 3);
+  values[kSeconds] = Lane(PairValues(seconds), 1);
+  return true;
+}
+
+} // namespace
+
+bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
+  return BoundedLength(text, kLayoutUnits) == kLayoutUnits && ReadDigits(text, values);
+}
+
+// The text is measured once, up to unit 17. A field that starts within the
+// text reads as FieldToInt of the text from that start, which looks at no
+// unit before it; one that starts on or past the terminator reads as empty.
+FixedFieldValues ReadFixedFields(const char16_t* text) {
+  const std::size_t reach = BoundedLength(text, kLayoutUnits);
+  FixedFieldValues values;
+  if (reach == kLayoutUnits && ReadDigits(text, values)) {
+    return values;
+  }
+#pragma GCC unroll 6
+  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
+    values[field] = start < reach ? FieldToInt(text + start, 0, kFixedFields[field].length) : 0;
+  }
+  return values;
+}
+
+} // namespace dts
