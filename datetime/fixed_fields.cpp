@@ -44,28 +44,33 @@ int32_t Lane(uint64_t word, unsigned lane) { return static_cast<int32_t>((word >
 
 } // namespace
 
+// The units are taken one at a time, at most `length` of them, and each
+// decides what follows: while only white space came, white space, a sign or
+// a digit continue; after that only digits do; the terminator or any other
+// unit ends the field, as the scratch copy's first zero would. Without a
+// branch per unit: a unit is read only while every unit before it
+// continued, else unit 0 is read again and ignored.
 int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   // start <= 32 - length cannot overflow once both are known non-negative.
   if (start < 0 || length < 0 || start > kScratchUnits - length) {
     return 0;
   }
-  // The scratch area holds the field's units before the text's terminator,
-  // then zeros; the conversion reads those units where they stand and
-  // stops where the scratch copy would hold its first zero.
   const char16_t* field = TextFrom(text, static_cast<std::size_t>(start));
-  const std::size_t units = BoundedLength(field, static_cast<std::size_t>(length));
-  std::size_t i = 0;
-  while (i < units && IsScanSpace(field[i])) {
-    ++i;
-  }
-  const bool negative = i < units && field[i] == u'-';
-  if (i < units && (field[i] == u'+' || field[i] == u'-')) {
-    ++i;
-  }
   // Unsigned, so that even 32 digits wrap instead of overflowing.
   uint32_t magnitude = 0;
-  for (; i < units && IsScanDigit(field[i]); ++i) {
-    magnitude = magnitude * 10u + static_cast<uint32_t>(field[i] - u'0');
+  bool negative = false;
+  bool leading = true;
+  bool live = true;
+#pragma GCC unroll 32
+  for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
+    const char16_t unit = field[live ? i : 0];
+    const bool digit = live & IsScanDigit(unit);
+    const bool sign = live & leading & ((unit == u'+') | (unit == u'-'));
+    const bool space = live & leading & IsScanSpace(unit);
+    magnitude = digit ? magnitude * 10u + static_cast<uint32_t>(unit - u'0') : magnitude;
+    negative |= sign & (unit == u'-');
+    leading = space;
+    live = digit | sign | space;
   }
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
