@@ -25,7 +25,7 @@ template <typename Word> Word LoadUnits(const char16_t* units) {
   return word;
 }
 
-// The two units of the field at `start`, in lanes 0 and 1.
+// The two units of a two-unit field, in lanes 0 and 1.
 uint64_t LoadPair(const char16_t* text, FixedFieldIndex field) {
   return LoadUnits<uint32_t>(text + kFixedFields[field].start);
 }

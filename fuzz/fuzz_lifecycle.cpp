@@ -58,9 +58,9 @@ void ReadCatalog(const unsigned char* header) {
   Require(uf::Load<uint16_t>(header, uf::kCatalogHeaderWord) == 10);
   const auto* entries = uf::Load<const unsigned char*>(header, uf::kCatalogEntries);
   Require(entries == uf::State.catalogEntries);
-  Require(uf::Load<const char16_t*>(entries + kFunctionCount * uf::kEntrySize, uf::kEntryPrototypeText) ==
+  Require(uf::Load<const char16_t*>(entries + uf::kFunctionCount * uf::kEntrySize, uf::kEntryPrototypeText) ==
           nullptr);
-  for (std::size_t i = 0; i < kFunctionCount; ++i) {
+  for (std::size_t i = 0; i < uf::kFunctionCount; ++i) {
     const unsigned char* entry = entries + i * uf::kEntrySize;
     const auto* prototype = uf::Load<const char16_t*>(entry, uf::kEntryPrototypeText);
     const auto* templateText = uf::Load<const char16_t*>(entry, uf::kEntryTemplateText);
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       Require(header == nullptr || header == uf::State.catalogHeader);
       break;
     case 7: {
-      const uint32_t function = argument % kFunctionCount;
+      const uint32_t function = argument % uf::kFunctionCount;
       harness::HostCall records(core_test::CallCore, argument);
       records.AddText(text);
       records.ProvideOutputBuffer();
