@@ -45,6 +45,8 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
       ClockSeconds(fields)};
 }
 
-[[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) { return ClockSeconds(ReadFixedFields(text)); }
+[[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
+  return ClockSeconds(ReadFixedFields(text, kHours));
+}
 
 } // namespace dts

@@ -1,5 +1,6 @@
 #include "fixed_fields.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -81,14 +82,20 @@ namespace {
 // fourteen units of the six fields, reads by FieldToInt as the plain
 // decimal value of its digits: the scratch copy holds exactly those digits,
 // with no white space or sign before them. The fields are read from four
-// words: the year, month and day, hours and minutes, and seconds.
-bool ReadDigits(const char16_t* text, FixedFieldValues& values) {
-  const uint64_t year = LoadUnits<uint64_t>(text + kFixedFields[kYear].start) - u'0' * kLanes;
-  const uint64_t monthDay = (LoadPair(text, kMonth) | LoadPair(text, kDay) << 32) - u'0' * kLanes;
+// words: the year, month and day, hours and minutes, and seconds; with
+// `first` kHours only the last two, and the date fields stay 0.
+bool ReadDigits(const char16_t* text, FixedFieldIndex first, FixedFieldValues& values) {
   const uint64_t hoursMinutes = (LoadPair(text, kHours) | LoadPair(text, kMinutes) << 32) - u'0' * kLanes;
   const uint64_t seconds = LoadPair(text, kSeconds) - u'0' * 0x00010001u;
-  if ((NonDigitBits(year) | NonDigitBits(monthDay) | NonDigitBits(hoursMinutes) | NonDigitBits(seconds)) !=
-      0) {
+  uint64_t nonDigits = NonDigitBits(hoursMinutes) | NonDigitBits(seconds);
+  uint64_t year = 0;
+  uint64_t monthDay = 0;
+  if (first == kYear) {
+    year = LoadUnits<uint64_t>(text + kFixedFields[kYear].start) - u'0' * kLanes;
+    monthDay = (LoadPair(text, kMonth) | LoadPair(text, kDay) << 32) - u'0' * kLanes;
+    nonDigits |= NonDigitBits(year) | NonDigitBits(monthDay);
+  }
+  if (nonDigits != 0) {
     return false;
   }
   const uint64_t yearPairs = PairValues(year);
@@ -104,22 +111,23 @@ bool ReadDigits(const char16_t* text, FixedFieldValues& values) {
 } // namespace
 
 bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
-  return BoundedLength(text, kLayoutUnits) == kLayoutUnits && ReadDigits(text, values);
+  return BoundedLength(text, kLayoutUnits) == kLayoutUnits && ReadDigits(text, kYear, values);
 }
 
 // The text is measured once, up to unit 17. A field that starts within the
 // text reads as FieldToInt of the text from that start, which looks at no
-// unit before it; one that starts on or past the terminator reads as empty.
-FixedFieldValues ReadFixedFields(const char16_t* text) {
+// unit before it; one that starts on or past the terminator is read from the
+// terminator, as empty.
+FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
   const std::size_t reach = BoundedLength(text, kLayoutUnits);
-  FixedFieldValues values;
-  if (reach == kLayoutUnits && ReadDigits(text, values)) {
+  FixedFieldValues values{};
+  if (reach == kLayoutUnits && ReadDigits(text, first, values)) {
     return values;
   }
 #pragma GCC unroll 6
-  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+  for (std::size_t field = first; field < kFixedFieldCount; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);
-    values[field] = start < reach ? FieldToInt(text + start, 0, kFixedFields[field].length) : 0;
+    values[field] = FieldToInt(text + std::min(start, reach), 0, kFixedFields[field].length);
   }
   return values;
 }

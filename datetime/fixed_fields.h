@@ -26,8 +26,9 @@ using FixedFieldValues = std::array<int32_t, kFixedFieldCount>;
 // start or length below 0, or a field reaching past unit 32, copies nothing.
 int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 
-// The six fields by FieldToInt, the year, month and day first.
-FixedFieldValues ReadFixedFields(const char16_t* text);
+// The six fields by FieldToInt, the year, month and day first; the fields
+// before `first` are not read and hold 0.
+FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first = kYear);
 
 // The fast path of ReadFixedFields: false, with `values` untouched, unless
 // the text holds units 0 to 17 and every unit of the six fields is a digit.
