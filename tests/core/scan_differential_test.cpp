@@ -254,9 +254,9 @@ TEST(ScanDifferentialTest, ScannerAndFieldReaderAgreeWithThePlatform) {
 }
 
 // The fixed fields' two readers: the whole-layout fast path, for every
-// text it takes, and ReadFixedFields for every text must give each field as
-// FieldToInt gives it. Each text lies in a block of exactly its length, so
-// that a sanitizer build reports a read past its terminator.
+// text it takes, and ReadFixedFields for every text, of all six fields or
+// of the clock fields alone, must give each field as FieldToInt gives it. Each text lies in a block of
+// exactly its length, so that a sanitizer build reports a read past its terminator.
 TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
   constexpr std::size_t kTexts = 2000000;
   Generator generator(20040229134507);
@@ -274,7 +274,10 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
     const bool fastTaken = ReadDigitLayout(stored.get(), fast);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
-    if ((fastTaken && fast != expected) || ReadFixedFields(stored.get()) != expected) {
+    FixedFieldValues clock = expected;
+    clock[kYear] = clock[kMonth] = clock[kDay] = 0;
+    if ((fastTaken && fast != expected) || ReadFixedFields(stored.get()) != expected ||
+        ReadFixedFields(stored.get(), kHours) != clock) {
       tally.Difference("\"" + Printable(text) + "\"" + (fastTaken ? " (whole layout)" : ""));
     }
   }
