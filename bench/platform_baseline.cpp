@@ -7,6 +7,11 @@
 
 #include "datetime/calendar.h"
 
+using dts::CheckedYmdToDayNumber;
+using dts::HmsToSeconds;
+using dts::kInvalidDayNumber;
+using dts::kInvalidSecondsOfDay;
+
 namespace {
 constexpr std::size_t kTimePartStart = 11;
 constexpr std::size_t kResultCapacity = 511;

@@ -1,5 +1,7 @@
 #include "calendar.h"
 
+namespace dts {
+
 const uint16_t MonthLengthTable[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 namespace {
@@ -10,10 +12,9 @@ namespace {
 constexpr int16_t kFirstGregorianYear = 1582;
 constexpr int16_t kEarliestYear = -4713;
 
-// Without divisions: a year is a multiple of 4 when its two low bits are
-// clear, negative years included. A multiple of 4 is one of 100 exactly
-// when it is one of 25, and such a year is one of 400 exactly when it is
-// one of 16.
+// A year is a multiple of 4 when its two low bits are clear, negative years
+// included. A multiple of 4 is one of 100 exactly when it is one of 25, and
+// such a year is one of 400 exactly when it is one of 16.
 bool IsLeapYear(int16_t year) {
   const bool multipleOf4 = (year & 3) == 0;
   if (year < kFirstGregorianYear) {
@@ -57,11 +58,32 @@ int32_t MonthTerm(int32_t marchMonth) {
   return kMonthTerms[marchMonth - kFirstMarchMonth];
 }
 
+constexpr int32_t kSecondsPerDay = 86400;
+
+// The hundredths of a time of day by their definition: split into hours,
+// minutes and seconds, then summed and scaled in doubles.
+constexpr double SplitHundredths(int32_t secondsOfDay) {
+  const HmsParts parts = SecondsToHms(secondsOfDay);
+  return ((parts.hours * 3600.0 + parts.minutes * 60.0) + parts.seconds) * 100.0;
+}
+
+// Every step of that sum is an integer far below 2^53, so it is exact and
+// equals the seconds scaled: checked here for every time of the day.
+constexpr bool SplitEqualsScaledSeconds() {
+  for (int32_t seconds = 0; seconds < kSecondsPerDay; ++seconds) {
+    if (SplitHundredths(seconds) != SecondsToHundredths(seconds)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SplitEqualsScaledSeconds(), "the split of a time of day adds up to its seconds exactly");
+
 } // namespace
 
-// The conditions are combined rather than tested one after the other, so
-// that mixed valid and invalid dates need few branches. An invalid month
-// looks up entry 0, a length that no day fits.
+// Every condition is evaluated and the results combined, so that mixed
+// valid and invalid dates need few branches. An invalid month looks up
+// entry 0, a length that no day fits.
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   // month - 1 as unsigned 16 bits: month 0 wraps to 65535 and fails too.
   const bool monthValid = static_cast<uint16_t>(month - 1) <= 11;
@@ -70,35 +92,48 @@ int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   return valid ? YmdToDayNumber(year, month, day) : kInvalidDayNumber;
 }
 
-// The classic day-count formula over a year that starts on 1 March, with
-// truncation toward zero (not floor) throughout. Truncation is what makes
-// the years before 1 work: T(y * 365.25) for a negative y not divisible by
-// 4 is one more than its floor, which, with the shift of negative years by
-// one, gives them the leap years -4, -8, ... and runs their numbers on
-// without a gap into the year 1; 1 January -4713 lands on 0. The constant
-// 1720994 (not 1720995) makes the count the Julian Day Number minus one.
+// The Julian-day algorithm as given by Meeus, Astronomical Algorithms
+// (2nd ed., 1998), chapter 7, in its form without the shift by 4716 years:
+//
+//   JD = T(365.25 y) + T(30.6001 (m + 1)) + d + 1720994.5 + B
+//
+// over a year that starts on 1 March, with T truncating toward zero and B
+// the Gregorian correction 2 - A + T(A / 4), A = T(y / 100), from
+// 15 October 1582 on. JD is the Julian Date of 0h; the DayNumber, the
+// Julian Day Number minus one, is JD - 0.5, hence the constant 1720994.
+//
+// Truncation (not floor) is what makes the years before 1 work: T(365.25 y)
+// for a negative y not divisible by 4 is one more than its floor, which,
+// with the shift of negative years by one, gives them the leap years -4,
+// -8, ... and runs their numbers on without a gap into the year 1;
+// 1 January -4713 lands on 0.
 //
 // Two stretches share numbers with other dates: 5 to 14 October 1582 are
 // Julian dates that get the numbers of 15 to 24 October (the formula only
 // switches calendars at 15 October), and the year 0, left as it is by the
 // shift, gets the numbers of the year -1.
+//
+// Ranges for accepted dates (years -4713 to 32767) are given beside each
+// step; any 16-bit input stays well inside 32 bits as well.
 int32_t YmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  int32_t y = year < 0 ? year + 1 : year;
-  int32_t m = month;
+  int32_t y = year < 0 ? year + 1 : year; // [-4712, 32767]
+  int32_t m = month;                      // [1, 12]
   if (m <= 2) {
     y -= 1;
     m += 12;
   }
-  // The switch key, the centuries and y * 365.25 are exact in integers,
-  // and C's division truncates toward zero as the formula does: y * 1461 / 4
-  // is y * 365.25 truncated.
+  // y in [-4713, 32767], m in [3, 14], day in [1, 31].
+  // The switch key orders dates as yyyymmdd: [-47129699, 327671431].
   const int32_t switchKey = m * 100 + y * 10000 + day;
-  int32_t gregorianCorrection = 0;
+  int32_t gregorianCorrection = 0; // B: 0 before the switch, [-244, -10] after
   if (switchKey >= 15821015) {
-    const int32_t centuries = y / 100;
+    const int32_t centuries = y / 100; // A: [15, 327]
     gregorianCorrection = centuries / 4 - centuries + 2;
   }
+  // T(365.25 y) exactly, as integer division truncates toward zero:
+  // y * 1461 in [-6885693, 47872587], yearDays in [-1721423, 11968146].
   const int32_t yearDays = y * 1461 / 4;
+  // MonthTerm in [122, 459]; the sum in [0, 13689324].
   return day + yearDays + MonthTerm(m) + gregorianCorrection + 1720994;
 }
 
@@ -106,3 +141,5 @@ int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {
   const bool valid = (hours <= 23) & (minutes <= 59) & (seconds <= 59);
   return valid ? (hours * 60 + minutes) * 60 + seconds : kInvalidSecondsOfDay;
 }
+
+} // namespace dts

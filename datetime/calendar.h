@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace dts {
+
 constexpr int32_t kInvalidDayNumber = -1;
 constexpr int32_t kInvalidSecondsOfDay = -1;
 
@@ -36,3 +38,17 @@ constexpr HmsParts SecondsToHms(int32_t seconds) {
   return {static_cast<uint16_t>(seconds / 3600), static_cast<uint16_t>((seconds / 60) % 60),
           static_cast<uint16_t>(seconds % 60)};
 }
+
+// The seconds of the day in hundredths of a second, as a Number: within a
+// day the product equals the sum of the split's parts scaled (checked in
+// calendar.cpp for every time of the day). Outside it, the invalid marker
+// -1 above all, the 16-bit split would wrap into a plausible-looking time,
+// so the value is scaled as it stands and stays visibly out of range.
+constexpr double SecondsToHundredths(int32_t secondsOfDay) { return secondsOfDay * 100.0; }
+
+// Fields reach the calendar as their low 16 bits: the field widths keep
+// every value within 16 bits, and a negative month, day or time field then
+// arrives as a large unsigned value that fails validation.
+constexpr uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
+
+} // namespace dts

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace dts {
+
 constexpr bool IsScanSpace(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
 constexpr bool IsScanDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
@@ -32,24 +34,17 @@ extern const ScanLayout kTimeScanLayout; // %2d:%2d:%2d.%2d
 // values[0 .. result) are written.
 int ScanFields(const char16_t* text, const ScanLayout& layout, int32_t* values);
 
+// The number of units before the terminator, but at most `limit`: looks at
+// no more than `limit` units.
+std::size_t BoundedLength(const char16_t* text, std::size_t limit);
+
 // The text from `position` on; a text that ends earlier gives its
 // terminator, so every position at or past the end reads as empty.
-// Looks at no more than `position` units.
-const char16_t* TextFrom(const char16_t* text, std::size_t position);
-
-// The decimal value of the field of `length` units at `start`, read like a
-// 32-unit scratch copy converted by a string-to-integer routine: leading
-// white space, optional sign, digits; no digit gives 0. A start or length
-// below 0, or a field reaching past unit 32, reads as empty.
-int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
-
-// FieldToInt of a field of two units given as the units themselves, the
-// second one 0 when the first is the terminator.
-int32_t TwoUnitFieldToInt(char16_t first, char16_t second);
-
-// FieldToInt of the `length` units at `field`, which starts inside the
-// text or on its terminator.
-int32_t FieldUnitsToInt(const char16_t* field, std::size_t length);
+inline const char16_t* TextFrom(const char16_t* text, std::size_t position) {
+  return text + BoundedLength(text, position);
+}
 
 // Copies at most capacity - 1 units of `text` into `out` and terminates it.
 void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity);
+
+} // namespace dts

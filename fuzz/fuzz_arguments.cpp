@@ -14,6 +14,7 @@
 #include "core_call.h"
 #include "fuzz_input.h"
 #include "host_interface/exports.h"
+#include "host_interface/library_state.h"
 #include "host_interface/registry.h"
 
 namespace {
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The first node holds what the function takes, a text or a DateTime,
   // the second the other kind, and the nodes behind them repeat the two
   // values in turn.
-  const uint32_t function = index % kFunctionCount;
+  const uint32_t function = index % uf::kFunctionCount;
   for (std::size_t i = 0; i < nodes; ++i) {
     const bool firstKind = i % 2 == 0;
     if (i >= 2) {
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   records.ProvideOutputBuffer();
 
-  Require(GetArgument(core_test::InvocationOf(records), position) == ExpectedArgument(records, position));
+  Require(uf::GetArgument(core_test::InvocationOf(records), position) == ExpectedArgument(records, position));
 
   const int32_t status = records.Call(function);
   if (nodes == 0) {
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   // An index past the table calls no routine and writes nothing.
-  if (index >= kFunctionCount) {
+  if (index >= uf::kFunctionCount) {
     Require(records.Call(index) == UFStatusArgumentMissing);
     Require(records.StrayWrite(0, false).empty());
   }
@@ -101,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   uf::Store(errorInfo, uf::kErrorInfoMessageIndex, messageIndex);
   const char16_t* message = UF12ErrorRecovery(errorInfo);
   Require(message != nullptr);
-  if (messageIndex < kMessageCount) {
-    Require(message == MessageTable[messageIndex]);
+  if (messageIndex < uf::kMessageCount) {
+    Require(message == uf::MessageTable[messageIndex]);
   } else {
     Require(message[0] == 0);
   }

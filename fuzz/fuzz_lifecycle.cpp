@@ -14,6 +14,7 @@
 #include "fuzz_input.h"
 #include "host_interface/allocation.h"
 #include "host_interface/exports.h"
+#include "host_interface/library_state.h"
 #include "host_interface/registry.h"
 #include "recording_locale_library.h"
 
@@ -48,25 +49,25 @@ bool EndsWithin(const char16_t* text, std::size_t capacity) {
 // Reads the catalog through the header the host was given, as the host
 // reads it.
 void ReadCatalog(const unsigned char* header) {
-  for (std::size_t k = 1; k < kMessageCount; ++k) {
-    Require(EndsWithin(MessageTable[k], kLocalizedTextCapacity));
+  for (std::size_t k = 1; k < uf::kMessageCount; ++k) {
+    Require(EndsWithin(uf::MessageTable[k], uf::kLocalizedTextCapacity));
   }
-  if (header == nullptr || CatalogEntries == nullptr) {
+  if (header == nullptr || uf::State.catalogEntries == nullptr) {
     return;
   }
   Require(uf::Load<uint16_t>(header, uf::kCatalogHeaderWord) == 10);
   const auto* entries = uf::Load<const unsigned char*>(header, uf::kCatalogEntries);
-  Require(entries == CatalogEntries);
-  Require(uf::Load<const char16_t*>(entries + kFunctionCount * uf::kEntrySize, uf::kEntryPrototypeText) ==
+  Require(entries == uf::State.catalogEntries);
+  Require(uf::Load<const char16_t*>(entries + uf::kFunctionCount * uf::kEntrySize, uf::kEntryPrototypeText) ==
           nullptr);
-  for (std::size_t i = 0; i < kFunctionCount; ++i) {
+  for (std::size_t i = 0; i < uf::kFunctionCount; ++i) {
     const unsigned char* entry = entries + i * uf::kEntrySize;
     const auto* prototype = uf::Load<const char16_t*>(entry, uf::kEntryPrototypeText);
     const auto* templateText = uf::Load<const char16_t*>(entry, uf::kEntryTemplateText);
     const auto* description = uf::Load<const char16_t*>(entry, uf::kEntryDescriptionText);
-    Require(prototype == nullptr || std::u16string(prototype) == SlotTable[i].prototype);
-    Require(templateText == nullptr || std::u16string(templateText) == TemplateTable[i]);
-    Require(description == nullptr || EndsWithin(description, kLocalizedTextCapacity));
+    Require(prototype == nullptr || std::u16string(prototype) == uf::FunctionTable[i].prototype);
+    Require(templateText == nullptr || std::u16string(templateText) == uf::FunctionTable[i].templateText);
+    Require(description == nullptr || EndsWithin(description, uf::kLocalizedTextCapacity));
     Require(uf::Load<const char16_t*>(entry, uf::kEntryReservedText) == nullptr);
     Require(uf::Load<uint32_t>(entry, uf::kEntryFunctionIndex) == i);
   }
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   ResetLocaleLibraryDouble();
   FailingAllocations = 0;
-  SetLibraryAllocator(FallibleAllocation);
+  uf::SetLibraryAllocator(FallibleAllocation);
   UFTerminate();
   RecordingLocaleLibrary& locale = LocaleLibraryDouble();
   const unsigned char* header = nullptr;
@@ -110,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       break;
     case 6:
       header = UF12GetFunctionDefinitions();
-      Require(header == nullptr || header == FunctionCatalog);
+      Require(header == nullptr || header == uf::State.catalogHeader);
       break;
     case 7: {
-      const uint32_t function = argument % kFunctionCount;
+      const uint32_t function = argument % uf::kFunctionCount;
       harness::HostCall records(core_test::CallCore, argument);
       records.AddText(text);
       records.ProvideOutputBuffer();
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       break;
     case 9: {
       const unsigned char errorInfo[4] = {0, 0, argument, 0};
-      Require(EndsWithin(UF12ErrorRecovery(errorInfo), kLocalizedTextCapacity));
+      Require(EndsWithin(UF12ErrorRecovery(errorInfo), uf::kLocalizedTextCapacity));
       break;
     }
     case 10:
@@ -146,6 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   FailingAllocations = 0;
   UFTerminate();
-  SetLibraryAllocator(nullptr);
+  uf::SetLibraryAllocator(nullptr);
   return 0;
 }

@@ -21,6 +21,9 @@
 
 namespace {
 
+using dts::CheckedYmdToDayNumber;
+using dts::HmsToSeconds;
+
 constexpr std::size_t kTimePartStart = 11;
 constexpr std::size_t kTimeStringLimit = 510;
 

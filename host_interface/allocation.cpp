@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace uf {
+
 namespace {
 LibraryAllocator CurrentAllocator = nullptr;
 }
@@ -13,3 +15,5 @@ void* AllocateLibraryMemory(std::size_t size) {
 void ReleaseLibraryMemory(void* block) { std::free(block); }
 
 void SetLibraryAllocator(LibraryAllocator allocator) { CurrentAllocator = allocator; }
+
+} // namespace uf

@@ -4,9 +4,13 @@
 
 #include <cstddef>
 
+namespace uf {
+
 void* AllocateLibraryMemory(std::size_t size);
 void ReleaseLibraryMemory(void* block);
 
 // Test seam: replaces the allocator (null restores malloc). Not exported.
 using LibraryAllocator = void* (*)(std::size_t size);
 void SetLibraryAllocator(LibraryAllocator allocator);
+
+} // namespace uf

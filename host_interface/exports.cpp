@@ -1,5 +1,6 @@
 #include "exports.h"
 
+#include "library_state.h"
 #include "registry.h"
 
 // The host passes only the indexes of its catalog (0 to 7, 0 to 8 for the
@@ -8,20 +9,20 @@
 // the terminator row: no result (status 6, nothing written), no
 // memory-calculation routine (7), and the empty message text.
 
-unsigned char* UF12GetFunctionDefinitions() { return BuildCatalog(); }
+unsigned char* UF12GetFunctionDefinitions() { return uf::BuildCatalog(); }
 
 UFStatus UF12CallFunction(uint32_t index, UFInvocation* invocation) {
-  if (index >= kFunctionCount || invocation == nullptr) {
+  if (index >= uf::kFunctionCount || invocation == nullptr) {
     return UFStatusArgumentMissing;
   }
-  return SlotTable[index].callRoutine(invocation);
+  return uf::FunctionTable[index].callRoutine(invocation);
 }
 
 UFStatus UF12CallMemCalcFunction(uint32_t index, void* request) {
-  if (index > kFunctionCount || SlotTable[index].memCalcRoutine == nullptr) {
+  if (index > uf::kFunctionCount || uf::FunctionTable[index].memCalcRoutine == nullptr) {
     return UFStatusNoMemCalc;
   }
-  return SlotTable[index].memCalcRoutine(request);
+  return uf::FunctionTable[index].memCalcRoutine(request);
 }
 
 const char16_t* UF12ErrorRecovery(const void* errorInfo) {
@@ -30,5 +31,5 @@ const char16_t* UF12ErrorRecovery(const void* errorInfo) {
     return kNoMessage;
   }
   const auto messageIndex = uf::Load<uint16_t>(errorInfo, uf::kErrorInfoMessageIndex);
-  return messageIndex < kMessageCount ? MessageTable[messageIndex] : kNoMessage;
+  return messageIndex < uf::kMessageCount ? uf::MessageTable[messageIndex] : kNoMessage;
 }

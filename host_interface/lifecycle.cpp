@@ -1,45 +1,46 @@
-#include "lifecycle.h"
-
+// Start-up, shut-down, jobs and the product locale: the lifecycle family of
+// entry points and the loading of the localized description lines.
 #include "exports.h"
+#include "library_state.h"
 #include "locale_library.h"
 #include "registry.h"
 
-void* ModuleHandle = nullptr;
-void* ResourceHandle = nullptr;
-int32_t ProductLocale = 0;
-
 namespace {
+
 constexpr char16_t kResourceModulePattern[] = u"mirzel%L.dll";
 constexpr uint16_t kVersion = 0x0C00; // 12 in the high byte, as in "UF12"
-} // namespace
 
+// Loads string ids 1 to 8 into the description lines, if a resource module
+// is open.
 void LoadLocalizedTexts() {
-  if (ResourceHandle == nullptr) {
+  if (uf::State.resourceHandle == nullptr) {
     return;
   }
   // Only the low 16 bits select the texts; they travel zero-extended.
-  const uint32_t locale = static_cast<uint32_t>(ProductLocale) & 0xFFFFu;
-  for (int32_t id = 1; id <= static_cast<int32_t>(kFunctionCount); ++id) {
-    LoadResourceString(ResourceHandle, locale, id, LocalizedTextBuffer[id - 1],
-                       static_cast<int32_t>(kLocalizedTextCapacity));
+  const uint32_t locale = static_cast<uint32_t>(uf::State.productLocale) & 0xFFFFu;
+  for (int32_t id = 1; id <= static_cast<int32_t>(uf::kFunctionCount); ++id) {
+    LoadResourceString(uf::State.resourceHandle, locale, id, uf::State.descriptionLines[id - 1],
+                       static_cast<int32_t>(uf::kLocalizedTextCapacity));
   }
 }
 
+} // namespace
+
 int32_t UFInitialize() {
-  if (ResourceHandle == nullptr) {
-    ResourceHandle = OpenResourceModule(ModuleHandle, 0, kResourceModulePattern, 1);
+  if (uf::State.resourceHandle == nullptr) {
+    uf::State.resourceHandle = OpenResourceModule(uf::State.moduleHandle, 0, kResourceModulePattern, 1);
   }
   LoadLocalizedTexts();
-  BuildCatalog();
+  uf::BuildCatalog();
   return 0;
 }
 
 int32_t UFTerminate() {
-  if (ResourceHandle != nullptr) {
-    CloseResourceModule(ResourceHandle);
-    ResourceHandle = nullptr;
+  if (uf::State.resourceHandle != nullptr) {
+    CloseResourceModule(uf::State.resourceHandle);
+    uf::State.resourceHandle = nullptr;
   }
-  ReleaseCatalog();
+  uf::ReleaseCatalog();
   return 0;
 }
 
@@ -50,10 +51,10 @@ void UFStartJob() {}
 void UFEndJob() {}
 
 void UFSetProductLocale(int32_t locale) {
-  if (locale == ProductLocale) {
+  if (locale == uf::State.productLocale) {
     return;
   }
-  ProductLocale = locale;
+  uf::State.productLocale = locale;
   LoadLocalizedTexts();
-  RefreshCatalogTexts();
+  uf::RefreshCatalogTexts();
 }

@@ -3,14 +3,14 @@
 // locale library resolves back to the library's file with dladdr.
 #include <dlfcn.h>
 
-#include "lifecycle.h"
+#include "library_state.h"
 
 namespace {
 
 __attribute__((constructor)) void RecordModuleHandle() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&RecordModuleHandle), &info) != 0) {
-    ModuleHandle = info.dli_fbase;
+    uf::State.moduleHandle = info.dli_fbase;
   }
 }
 

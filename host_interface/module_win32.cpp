@@ -2,11 +2,11 @@
 // module handle.
 #include <windows.h>
 
-#include "lifecycle.h"
+#include "library_state.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
   (void)reason;
   (void)reserved;
-  ModuleHandle = module;
+  uf::State.moduleHandle = module;
   return TRUE;
 }

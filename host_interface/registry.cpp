@@ -3,46 +3,32 @@
 #include <cstdint>
 
 #include "allocation.h"
-#include "datetime/functions.h"
+#include "library_state.h"
+#include "routines.h"
 
-const FunctionSlot SlotTable[kFunctionCount + 1] = {
-    {u"Date DTSToDateW (String)", DTSToDateW, nullptr, 0, 0},
-    {u"String DTSToTimeStringW (String)", DTSToTimeStringW, nullptr, 0, 0},
-    {u"Number DTSToSecondsW (String)", DTSToSecondsW, nullptr, 0, 0},
-    {u"DateTime DTSToDateTimeW (String)", DTSToDateTimeW, nullptr, 0, 0},
-    {u"Time DTSToTimeFieldW (String)", DTSToTimeFieldW, nullptr, 0, 0},
-    {u"Date DateTimeToDate (dateTime)", DateTimeToDate, nullptr, 0, 0},
-    {u"Time DateTimeToTime (dateTime)", DateTimeToTime, nullptr, 0, 0},
-    {u"Number DateTimeToSeconds (dateTime)", DateTimeToSeconds, nullptr, 0, 0},
-    {nullptr, nullptr, nullptr, 0, 0},
+namespace uf {
+
+const FunctionRow FunctionTable[kFunctionCount + 1] = {
+    {u"Date DTSToDateW (String)", u"DTSToDateW (!)", DTSToDateW, nullptr, 0, 0},
+    {u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", DTSToTimeStringW, nullptr, 0, 0},
+    {u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", DTSToSecondsW, nullptr, 0, 0},
+    {u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)", DTSToDateTimeW, nullptr, 0, 0},
+    {u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)", DTSToTimeFieldW, nullptr, 0, 0},
+    {u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)", DateTimeToDate, nullptr, 0, 0},
+    {u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)", DateTimeToTime, nullptr, 0, 0},
+    {u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)", DateTimeToSeconds, nullptr, 0, 0},
+    {nullptr, nullptr, nullptr, nullptr, 0, 0},
 };
-
-const char16_t* const TemplateTable[kFunctionCount + 1] = {
-    u"DTSToDateW (!)",     u"DTSToTimeStringW (!)", u"DTSToSecondsW (!)",  u"DTSToDateTimeW (!)",
-    u"DTSToTimeFieldW (!)", u"DateTimeToDate (!)",  u"DateTimeToTime (!)", u"DateTimeToSeconds (!)",
-    nullptr,
-};
-
-char16_t LocalizedTextBuffer[kFunctionCount][kLocalizedTextCapacity] = {};
-
-const char16_t* const MessageTable[kMessageCount] = {
-    u"No Error.",           LocalizedTextBuffer[0], LocalizedTextBuffer[1],
-    LocalizedTextBuffer[2], LocalizedTextBuffer[3], LocalizedTextBuffer[4],
-    LocalizedTextBuffer[5], LocalizedTextBuffer[6], LocalizedTextBuffer[7],
-};
-
-unsigned char FunctionCatalog[uf::kCatalogHeaderSize] = {};
-unsigned char* CatalogEntries = nullptr;
 
 namespace {
 
-unsigned char* Entry(std::size_t index) { return CatalogEntries + index * uf::kEntrySize; }
+unsigned char* Entry(std::size_t index) { return State.catalogEntries + index * kEntrySize; }
 
-void StoreText(unsigned char* entry, std::size_t field, char16_t* text) { uf::Store(entry, field, text); }
+void StoreText(unsigned char* entry, std::size_t field, char16_t* text) { Store(entry, field, text); }
 
 // Releases the text an entry field owns and leaves the field null.
 void ReleaseText(unsigned char* entry, std::size_t field) {
-  char16_t* text = uf::Load<char16_t*>(entry, field);
+  char16_t* text = Load<char16_t*>(entry, field);
   if (text != nullptr) {
     ReleaseLibraryMemory(text);
     StoreText(entry, field, nullptr);
@@ -70,55 +56,57 @@ char16_t* DuplicateWideText(const char16_t* text) {
 }
 
 unsigned char* BuildCatalog() {
-  if (CatalogEntries != nullptr) {
-    return FunctionCatalog;
+  if (State.catalogEntries != nullptr) {
+    return State.catalogHeader;
   }
-  CatalogEntries = static_cast<unsigned char*>(AllocateLibraryMemory(uf::kEntryCount * uf::kEntrySize));
-  if (CatalogEntries == nullptr) {
+  State.catalogEntries = static_cast<unsigned char*>(AllocateLibraryMemory(kEntryCount * kEntrySize));
+  if (State.catalogEntries == nullptr) {
     return nullptr;
   }
   // Every byte has a defined value, the terminator entry's included.
-  std::memset(CatalogEntries, 0, uf::kEntryCount * uf::kEntrySize);
-  StoreText(Entry(kFunctionCount), uf::kEntryPrototypeText, nullptr);
+  std::memset(State.catalogEntries, 0, kEntryCount * kEntrySize);
+  StoreText(Entry(kFunctionCount), kEntryPrototypeText, nullptr);
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
-    const FunctionSlot& slot = SlotTable[i];
+    const FunctionRow& row = FunctionTable[i];
     unsigned char* entry = Entry(i);
-    StoreText(entry, uf::kEntryPrototypeText, DuplicateWideText(slot.prototype));
-    StoreText(entry, uf::kEntryDescriptionText, DuplicateWideText(MessageTable[i + 1]));
-    StoreText(entry, uf::kEntryTemplateText, DuplicateWideText(TemplateTable[i]));
-    StoreText(entry, uf::kEntryReservedText, nullptr);
-    uf::Store(entry, uf::kEntryFunctionIndex, static_cast<uint32_t>(i));
-    uf::Store(entry, uf::kEntryAttributeA, slot.attributeA);
-    uf::Store(entry, uf::kEntryHasMemCalc, static_cast<uint16_t>(slot.memCalcRoutine != nullptr ? 1 : 0));
-    uf::Store(entry, uf::kEntryAttributeB, slot.attributeB);
-    uf::Store(entry, uf::kEntryReservedWord, static_cast<uint16_t>(0));
+    StoreText(entry, kEntryPrototypeText, DuplicateWideText(row.prototype));
+    StoreText(entry, kEntryDescriptionText, DuplicateWideText(MessageTable[i + 1]));
+    StoreText(entry, kEntryTemplateText, DuplicateWideText(row.templateText));
+    StoreText(entry, kEntryReservedText, nullptr);
+    Store(entry, kEntryFunctionIndex, static_cast<uint32_t>(i));
+    Store(entry, kEntryAttributeA, row.attributeA);
+    Store(entry, kEntryHasMemCalc, static_cast<uint16_t>(row.memCalcRoutine != nullptr ? 1 : 0));
+    Store(entry, kEntryAttributeB, row.attributeB);
+    Store(entry, kEntryReservedWord, static_cast<uint16_t>(0));
   }
-  uf::Store(FunctionCatalog, uf::kCatalogEntries, CatalogEntries);
-  uf::Store(FunctionCatalog, uf::kCatalogHeaderWord, uf::kCatalogHeaderWordValue);
-  return FunctionCatalog;
+  Store(State.catalogHeader, kCatalogEntries, State.catalogEntries);
+  Store(State.catalogHeader, kCatalogHeaderWord, kCatalogHeaderWordValue);
+  return State.catalogHeader;
 }
 
 void RefreshCatalogTexts() {
-  if (CatalogEntries == nullptr) {
+  if (State.catalogEntries == nullptr) {
     return;
   }
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
-    ReleaseText(Entry(i), uf::kEntryDescriptionText);
-    StoreText(Entry(i), uf::kEntryDescriptionText, DuplicateWideText(MessageTable[i + 1]));
+    ReleaseText(Entry(i), kEntryDescriptionText);
+    StoreText(Entry(i), kEntryDescriptionText, DuplicateWideText(MessageTable[i + 1]));
   }
 }
 
 void ReleaseCatalog() {
-  if (CatalogEntries == nullptr) {
+  if (State.catalogEntries == nullptr) {
     return;
   }
-  static constexpr std::size_t kOwnedTexts[] = {uf::kEntryPrototypeText, uf::kEntryDescriptionText,
-                                                uf::kEntryTemplateText, uf::kEntryReservedText};
+  static constexpr std::size_t kOwnedTexts[] = {kEntryPrototypeText, kEntryDescriptionText,
+                                                kEntryTemplateText, kEntryReservedText};
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     for (std::size_t field : kOwnedTexts) {
       ReleaseText(Entry(i), field);
     }
   }
-  ReleaseLibraryMemory(CatalogEntries);
-  CatalogEntries = nullptr;
+  ReleaseLibraryMemory(State.catalogEntries);
+  State.catalogEntries = nullptr;
 }
+
+} // namespace uf

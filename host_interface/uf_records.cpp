@@ -1,5 +1,7 @@
 #include "uf_records.h"
 
+namespace uf {
+
 const UFArgument* FollowArguments(const UFArgument* node, uint16_t remaining) {
   while (remaining != 0) {
     if (node == nullptr) {
@@ -10,3 +12,5 @@ const UFArgument* FollowArguments(const UFArgument* node, uint16_t remaining) {
   }
   return node;
 }
+
+} // namespace uf

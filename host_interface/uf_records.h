@@ -1,5 +1,6 @@
-// Byte layout of the records the host hands to the library, and the one
-// accessor through which every function routine reaches its argument.
+// Byte layout of the records the host hands to the library, the one
+// accessor through which every function routine reaches its argument, and
+// the readers and writers of argument values and results.
 //
 // The host packs its records without alignment gaps, so 8-byte pointers
 // stand at offsets such as 2 and 30. No struct is ever laid over host
@@ -51,8 +52,6 @@ template <typename T> inline void Store(void* record, std::size_t offset, T valu
   std::memcpy(static_cast<unsigned char*>(record) + offset, &value, sizeof value);
 }
 
-} // namespace uf
-
 // The node `remaining` links after `node`, or null when the list ends first.
 const UFArgument* FollowArguments(const UFArgument* node, uint16_t remaining);
 
@@ -101,3 +100,5 @@ inline char16_t* ResultTextBuffer(const UFInvocation* invocation) {
 // The host's output buffer for a String result holds this many units,
 // terminator included.
 constexpr std::size_t kResultTextCapacity = 511;
+
+} // namespace uf

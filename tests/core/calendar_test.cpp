@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace dts;
+
 struct DateCase {
   int16_t year;
   uint16_t month;

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace uf;
+
 using core_test::CoreCall;
 using core_test::InvocationOf;
 using core_test::NodeOf;

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "core_call.h"
-#include "datetime/functions.h"
 #include "host_call_checks.h"
 #include "host_interface/allocation.h"
 #include "host_interface/exports.h"
+#include "host_interface/library_state.h"
 #include "host_interface/registry.h"
+#include "host_interface/routines.h"
 
 namespace {
+
+using namespace uf;
 
 using core_test::CoreCall;
 using harness::HostCall;
@@ -66,18 +69,18 @@ std::u16string Line(const char16_t* tag, std::size_t index) {
 void SetLines(const char16_t* tag) {
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     const std::u16string line = Line(tag, i);
-    line.copy(LocalizedTextBuffer[i], line.size());
-    LocalizedTextBuffer[i][line.size()] = 0;
+    line.copy(uf::State.descriptionLines[i], line.size());
+    uf::State.descriptionLines[i][line.size()] = 0;
   }
 }
 
 const unsigned char* EntryAt(std::size_t index) {
-  return LoadAt<unsigned char*>(FunctionCatalog, 2) + index * kEntryLength;
+  return LoadAt<unsigned char*>(uf::State.catalogHeader, 2) + index * kEntryLength;
 }
 const char16_t* TextAt(std::size_t index, std::size_t field) {
   return LoadAt<const char16_t*>(EntryAt(index), field);
 }
-std::vector<unsigned char> HeaderBytes() { return {FunctionCatalog, FunctionCatalog + 10}; }
+std::vector<unsigned char> HeaderBytes() { return {uf::State.catalogHeader, uf::State.catalogHeader + 10}; }
 std::vector<unsigned char> EntryBytes() { return {EntryAt(0), EntryAt(0) + kEntries * kEntryLength}; }
 
 // Checks entry i of a built catalog; `missing` names a text field expected
@@ -105,8 +108,8 @@ std::vector<unsigned char> EntryBytes() { return {EntryAt(0), EntryAt(0) + kEntr
 }
 
 ::testing::AssertionResult CatalogHolds(const char16_t* tag) {
-  if (LoadAt<uint16_t>(FunctionCatalog, 0) != 10 ||
-      LoadAt<unsigned char*>(FunctionCatalog, 2) != CatalogEntries) {
+  if (LoadAt<uint16_t>(uf::State.catalogHeader, 0) != 10 ||
+      LoadAt<unsigned char*>(uf::State.catalogHeader, 2) != uf::State.catalogEntries) {
     return ::testing::AssertionFailure() << "header does not hold 10 and the array";
   }
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
@@ -123,59 +126,59 @@ std::vector<unsigned char> EntryBytes() { return {EntryAt(0), EntryAt(0) + kEntr
 class CatalogTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetLibraryAllocator(nullptr);
-    ReleaseCatalog();
+    uf::SetLibraryAllocator(nullptr);
+    uf::ReleaseCatalog();
     SetLines(u"first");
     Log = {};
-    SetLibraryAllocator(RecordingAllocator);
+    uf::SetLibraryAllocator(RecordingAllocator);
   }
   void TearDown() override {
-    SetLibraryAllocator(nullptr);
-    ReleaseCatalog();
+    uf::SetLibraryAllocator(nullptr);
+    uf::ReleaseCatalog();
   }
 };
 
 TEST_F(CatalogTest, FreshCatalogHoldsCopiesOfTheTables) {
-  ASSERT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+  ASSERT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
   EXPECT_TRUE(CatalogHolds(u"first"));
   ASSERT_EQ(Log.sizes.size(), kAllocationsPerBuild);
   EXPECT_EQ(Log.sizes[0], kEntries * kEntryLength);
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
-    EXPECT_NE(TextAt(i, kPrototypeField), SlotTable[i].prototype);
-    EXPECT_NE(TextAt(i, kDescriptionField), LocalizedTextBuffer[i]);
+    EXPECT_NE(TextAt(i, kPrototypeField), uf::FunctionTable[i].prototype);
+    EXPECT_NE(TextAt(i, kDescriptionField), uf::State.descriptionLines[i]);
     EXPECT_EQ(Log.sizes[1 + 3 * i], (std::u16string(kPrototypes[i]).size() + 1) * 2);
   }
 }
 
 TEST_F(CatalogTest, SecondRequestHandsOutTheSameCatalog) {
-  ASSERT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
-  const unsigned char* array = CatalogEntries;
+  ASSERT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
+  const unsigned char* array = uf::State.catalogEntries;
   const std::vector<unsigned char> entries = EntryBytes();
   SetLines(u"second");
-  EXPECT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
-  EXPECT_EQ(CatalogEntries, array);
+  EXPECT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
+  EXPECT_EQ(uf::State.catalogEntries, array);
   EXPECT_EQ(EntryBytes(), entries);
   EXPECT_EQ(Log.sizes.size(), kAllocationsPerBuild);
 }
 
 TEST_F(CatalogTest, ReleaseKeepsTheHeaderAndRebuildWritesItAgain) {
-  ASSERT_NE(BuildCatalog(), nullptr);
+  ASSERT_NE(uf::BuildCatalog(), nullptr);
   const std::vector<unsigned char> header = HeaderBytes();
-  ReleaseCatalog();
-  EXPECT_EQ(CatalogEntries, nullptr);
+  uf::ReleaseCatalog();
+  EXPECT_EQ(uf::State.catalogEntries, nullptr);
   EXPECT_EQ(HeaderBytes(), header);
   SetLines(u"second");
-  EXPECT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+  EXPECT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
   EXPECT_EQ(Log.sizes.size(), 2 * kAllocationsPerBuild);
   EXPECT_TRUE(CatalogHolds(u"second"));
 }
 
 TEST_F(CatalogTest, RefreshReplacesOnlyTheDescriptions) {
-  ASSERT_NE(BuildCatalog(), nullptr);
+  ASSERT_NE(uf::BuildCatalog(), nullptr);
   const std::vector<unsigned char> header = HeaderBytes();
   std::vector<unsigned char> before = EntryBytes();
   SetLines(u"second");
-  RefreshCatalogTexts();
+  uf::RefreshCatalogTexts();
   EXPECT_EQ(Log.sizes.size(), kAllocationsPerBuild + kFunctionCount);
   EXPECT_EQ(HeaderBytes(), header);
   EXPECT_TRUE(CatalogHolds(u"second"));
@@ -189,10 +192,10 @@ TEST_F(CatalogTest, RefreshReplacesOnlyTheDescriptions) {
 }
 
 TEST_F(CatalogTest, CatalogBuiltBeforeTheLinesCarriesEmptyDescriptions) {
-  for (auto& buffer : LocalizedTextBuffer) {
+  for (auto& buffer : uf::State.descriptionLines) {
     buffer[0] = 0;
   }
-  ASSERT_NE(BuildCatalog(), nullptr);
+  ASSERT_NE(uf::BuildCatalog(), nullptr);
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     ASSERT_NE(TextAt(i, kDescriptionField), nullptr);
     EXPECT_EQ(TextAt(i, kDescriptionField)[0], u'\0');
@@ -201,27 +204,27 @@ TEST_F(CatalogTest, CatalogBuiltBeforeTheLinesCarriesEmptyDescriptions) {
 
 TEST_F(CatalogTest, RefreshAndReleaseWithoutCatalogDoNothing) {
   const std::vector<unsigned char> header = HeaderBytes();
-  RefreshCatalogTexts();
-  ReleaseCatalog();
-  EXPECT_EQ(CatalogEntries, nullptr);
+  uf::RefreshCatalogTexts();
+  uf::ReleaseCatalog();
+  EXPECT_EQ(uf::State.catalogEntries, nullptr);
   EXPECT_EQ(HeaderBytes(), header);
   EXPECT_TRUE(Log.sizes.empty());
 }
 
 TEST_F(CatalogTest, EveryFailedAllocationOfABuildIsSurvived) {
-  ASSERT_NE(BuildCatalog(), nullptr); // the header now holds 10 and an address
+  ASSERT_NE(uf::BuildCatalog(), nullptr); // the header now holds 10 and an address
   for (std::size_t failing = 0; failing < kAllocationsPerBuild; ++failing) {
     SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
-    ReleaseCatalog();
+    uf::ReleaseCatalog();
     const std::vector<unsigned char> header = HeaderBytes();
     Log = {failing, {}};
     unsigned char* catalog = UF12GetFunctionDefinitions();
     if (failing == 0) {
       EXPECT_EQ(catalog, nullptr);
-      EXPECT_EQ(CatalogEntries, nullptr);
+      EXPECT_EQ(uf::State.catalogEntries, nullptr);
       EXPECT_EQ(HeaderBytes(), header);
     } else {
-      ASSERT_EQ(catalog, FunctionCatalog);
+      ASSERT_EQ(catalog, uf::State.catalogHeader);
       const std::size_t row = (failing - 1) / 3;
       for (std::size_t i = 0; i < kFunctionCount; ++i) {
         EXPECT_TRUE(EntryHolds(i, u"first", i == row ? kCopyOrder[(failing - 1) % 3] : SIZE_MAX));
@@ -229,26 +232,26 @@ TEST_F(CatalogTest, EveryFailedAllocationOfABuildIsSurvived) {
       EXPECT_EQ(TextAt(8, kPrototypeField), nullptr);
     }
     EXPECT_EQ(Log.sizes.size(), failing == 0 ? 1 : kAllocationsPerBuild);
-    ReleaseCatalog();
+    uf::ReleaseCatalog();
     Log = {};
-    ASSERT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+    ASSERT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
     EXPECT_TRUE(CatalogHolds(u"first"));
   }
 }
 
 TEST_F(CatalogTest, FailedRefreshCopyLeavesOnlyThatDescriptionNull) {
-  ASSERT_NE(BuildCatalog(), nullptr);
+  ASSERT_NE(uf::BuildCatalog(), nullptr);
   for (std::size_t failing = 0; failing < kFunctionCount; ++failing) {
     SCOPED_TRACE(testing::Message() << "copy " << failing << " fails");
     Log = {failing, {}};
     SetLines(u"second");
-    RefreshCatalogTexts();
+    uf::RefreshCatalogTexts();
     for (std::size_t i = 0; i < kFunctionCount; ++i) {
       EXPECT_TRUE(EntryHolds(i, u"second", i == failing ? kDescriptionField : SIZE_MAX));
     }
     Log = {};
     SetLines(u"first");
-    RefreshCatalogTexts();
+    uf::RefreshCatalogTexts();
     EXPECT_TRUE(CatalogHolds(u"first"));
   }
 }
@@ -259,15 +262,15 @@ TEST_F(CatalogTest, DuplicateWideTextCopiesUpToTheTerminator) {
   for (const std::u16string& text : texts) {
     SCOPED_TRACE(Printable(text));
     Log = {};
-    char16_t* copy = DuplicateWideText(text.c_str());
+    char16_t* copy = uf::DuplicateWideText(text.c_str());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, text.c_str());
     EXPECT_EQ(std::u16string(copy), text);
     EXPECT_EQ(Log.sizes, std::vector<std::size_t>{(text.size() + 1) * 2});
-    ReleaseLibraryMemory(copy);
+    uf::ReleaseLibraryMemory(copy);
   }
   Log = {0, {}};
-  EXPECT_EQ(DuplicateWideText(u"lost"), nullptr);
+  EXPECT_EQ(uf::DuplicateWideText(u"lost"), nullptr);
 }
 
 // Dispatch: each index runs the routine of its row, as the direct call of
@@ -336,7 +339,7 @@ TEST(MessageTest, MessagesAreTheStaticTextsThemselves) {
     SCOPED_TRACE(testing::Message() << "offset " << offset);
     EXPECT_EQ(std::u16string(Recover(0, offset)), u"No Error.");
     for (uint16_t k = 1; k <= 8; ++k) {
-      EXPECT_EQ(Recover(k, offset), LocalizedTextBuffer[k - 1]);
+      EXPECT_EQ(Recover(k, offset), uf::State.descriptionLines[k - 1]);
     }
   }
   // A reload rewrites the text behind a pointer the host already holds.

@@ -1,22 +1,28 @@
 // The library's scanner against the platform's own: a million generated
 // texts near each layout, scanned by ScanFields and by the C runtime's
 // swscanf with the same format, must agree in the count and in every value
-// the count says was read; the field reader must agree with the runtime's
-// string-to-integer conversion on the same fields. The generator is seeded,
-// so a failure reproduces.
+// the count says was read; FieldToInt must agree with the runtime's
+// string-to-integer conversion on the same fields, and the fixed fields'
+// fast path with FieldToInt. The generator is seeded, so a failure
+// reproduces.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "datetime/fixed_fields.h"
 #include "datetime/text_scan.h"
 #include "guarded_records.h"
 #include "platform_scan.h"
 
 namespace {
+
+using namespace dts;
 
 using harness::Printable;
 
@@ -63,19 +69,9 @@ char16_t AnyUnit(Generator& generator) {
   }
 }
 
-// A well-formed text of the layout ("2004/02/29", "13:45:07.25" with the
-// widths of the format), then up to four edits: a unit replaced, inserted
-// or removed, the text cut short, or more units appended.
-std::u16string NearLayout(Generator& generator, const ScanLayout& layout) {
-  std::u16string text;
-  for (std::size_t field = 0; field < layout.fieldCount; ++field) {
-    if (field > 0) {
-      text += layout.separators[field - 1];
-    }
-    for (std::size_t i = 0; i < layout.widths[field]; ++i) {
-      text += generator.Pick(kDigits);
-    }
-  }
+// Up to four edits of a text: a unit replaced, inserted or removed, the
+// text cut short, or more units appended.
+std::u16string Edited(Generator& generator, std::u16string text) {
   for (std::size_t edits = generator.Below(5); edits > 0; --edits) {
     const std::size_t at = generator.Below(text.size() + 1);
     switch (generator.Below(5)) {
@@ -102,6 +98,35 @@ std::u16string NearLayout(Generator& generator, const ScanLayout& layout) {
     }
   }
   return text;
+}
+
+// A well-formed text of the layout ("2004/02/29", "13:45:07.25" with the
+// widths of the format), edited.
+std::u16string NearLayout(Generator& generator, const ScanLayout& layout) {
+  std::u16string text;
+  for (std::size_t field = 0; field < layout.fieldCount; ++field) {
+    if (field > 0) {
+      text += layout.separators[field - 1];
+    }
+    for (std::size_t i = 0; i < layout.widths[field]; ++i) {
+      text += generator.Pick(kDigits);
+    }
+  }
+  return Edited(generator, text);
+}
+
+// "2004/02/29 13:45:07" with random digits and, now and then, another unit
+// between the fields, edited.
+std::u16string NearFixedLayout(Generator& generator) {
+  std::u16string text = u"0000/00/00 00:00:00";
+  for (char16_t& unit : text) {
+    if (unit == u'0') {
+      unit = generator.Pick(kDigits);
+    } else if (generator.Below(4) == 0) {
+      unit = AnyUnit(generator);
+    }
+  }
+  return Edited(generator, text);
 }
 
 // Runs of white space, signs, digits, separators and other units in any
@@ -226,6 +251,40 @@ TEST(ScanDifferentialTest, ScannerAndFieldReaderAgreeWithThePlatform) {
   EXPECT_GE(scans.texts, 1000000u);
   EXPECT_EQ(scans.differences, 0u) << scans.report;
   EXPECT_EQ(fields.differences, 0u) << fields.report;
+}
+
+// The fixed fields' two readers: the whole-layout fast path, for every
+// text it takes, and ReadFixedFields for every text, of all six fields or
+// of the clock fields alone, must give each field as FieldToInt gives it. Each text lies in a block of
+// exactly its length, so that a sanitizer build reports a read past its terminator.
+TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
+  constexpr std::size_t kTexts = 2000000;
+  Generator generator(20040229134507);
+  Tally tally;
+  std::size_t taken = 0;
+  for (std::size_t n = 0; n < kTexts; ++n) {
+    const std::u16string text = generator.Below(8) == 0 ? TokenSoup(generator) : NearFixedLayout(generator);
+    const auto stored = std::make_unique<char16_t[]>(text.size() + 1);
+    std::copy(text.begin(), text.end(), stored.get());
+    FixedFieldValues expected{};
+    for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+      expected[field] = FieldToInt(stored.get(), kFixedFields[field].start, kFixedFields[field].length);
+    }
+    FixedFieldValues fast{};
+    const bool fastTaken = ReadDigitLayout(stored.get(), fast);
+    taken += fastTaken ? 1 : 0;
+    ++tally.texts;
+    FixedFieldValues clock = expected;
+    clock[kYear] = clock[kMonth] = clock[kDay] = 0;
+    if ((fastTaken && fast != expected) || ReadFixedFields(stored.get()) != expected ||
+        ReadFixedFields(stored.get(), kHours) != clock) {
+      tally.Difference("\"" + Printable(text) + "\"" + (fastTaken ? " (whole layout)" : ""));
+    }
+  }
+  std::printf("%zu texts, %zu read as a whole layout\n", tally.texts, taken);
+  EXPECT_EQ(tally.differences, 0u) << tally.report;
+  EXPECT_GT(taken, kTexts / 4);
+  EXPECT_LT(taken, kTexts - kTexts / 4);
 }
 
 } // namespace

@@ -17,10 +17,13 @@
 
 #include "host_interface/allocation.h"
 #include "host_interface/exports.h"
+#include "host_interface/library_state.h"
 #include "host_interface/registry.h"
 #include "recording_locale_library.h"
 
 namespace {
+
+using namespace uf;
 
 constexpr std::size_t kNever = SIZE_MAX;
 
@@ -47,7 +50,7 @@ void Plan(std::size_t from, std::size_t until) {
   FailUntil = until;
 }
 
-unsigned char* Entry(std::size_t index) { return CatalogEntries + index * uf::kEntrySize; }
+unsigned char* Entry(std::size_t index) { return uf::State.catalogEntries + index * uf::kEntrySize; }
 
 const char16_t* Text(const unsigned char* entry, std::size_t field) {
   return uf::Load<const char16_t*>(entry, field);
@@ -56,7 +59,7 @@ const char16_t* Text(const unsigned char* entry, std::size_t field) {
 // A text the locale library wrote must end within its 150-unit buffer;
 // looks at no unit beyond it.
 bool EndsWithinBuffer(const char16_t* text) {
-  for (std::size_t i = 0; i < kLocalizedTextCapacity; ++i) {
+  for (std::size_t i = 0; i < uf::kLocalizedTextCapacity; ++i) {
     if (text[i] == 0) {
       return true;
     }
@@ -71,11 +74,11 @@ bool EndsWithinBuffer(const char16_t* text) {
 // the array.
 ::testing::AssertionResult CatalogHolds(std::size_t* nullTexts) {
   *nullTexts = 0;
-  if (CatalogEntries == nullptr) {
+  if (uf::State.catalogEntries == nullptr) {
     return ::testing::AssertionSuccess();
   }
-  if (uf::Load<unsigned char*>(FunctionCatalog, uf::kCatalogEntries) != CatalogEntries ||
-      uf::Load<uint16_t>(FunctionCatalog, uf::kCatalogHeaderWord) != 10) {
+  if (uf::Load<unsigned char*>(uf::State.catalogHeader, uf::kCatalogEntries) != uf::State.catalogEntries ||
+      uf::Load<uint16_t>(uf::State.catalogHeader, uf::kCatalogHeaderWord) != 10) {
     return ::testing::AssertionFailure() << "header does not describe the array";
   }
   if (Text(Entry(kFunctionCount), uf::kEntryPrototypeText) != nullptr) {
@@ -86,9 +89,9 @@ bool EndsWithinBuffer(const char16_t* text) {
     const struct {
       std::size_t field;
       const char16_t* expected;
-    } texts[] = {{uf::kEntryPrototypeText, SlotTable[i].prototype},
-                 {uf::kEntryTemplateText, TemplateTable[i]},
-                 {uf::kEntryDescriptionText, MessageTable[i + 1]}};
+    } texts[] = {{uf::kEntryPrototypeText, uf::FunctionTable[i].prototype},
+                 {uf::kEntryTemplateText, uf::FunctionTable[i].templateText},
+                 {uf::kEntryDescriptionText, uf::MessageTable[i + 1]}};
     for (const auto& text : texts) {
       const char16_t* copy = Text(entry, text.field);
       if (copy == nullptr) {
@@ -143,15 +146,15 @@ void RunCourse(const std::string& plan) {
     std::size_t nulls = 0;
     ASSERT_TRUE(CatalogHolds(&nulls));
     for (std::size_t k = 1; k <= kFunctionCount; ++k) {
-      ASSERT_TRUE(EndsWithinBuffer(MessageTable[k]));
+      ASSERT_TRUE(EndsWithinBuffer(uf::MessageTable[k]));
     }
     if (step.requestsCatalog) {
-      EXPECT_EQ(LastCatalog == nullptr, CatalogEntries == nullptr);
+      EXPECT_EQ(LastCatalog == nullptr, uf::State.catalogEntries == nullptr);
       if (failedNow == 0) {
-        EXPECT_EQ(LastCatalog, FunctionCatalog);
+        EXPECT_EQ(LastCatalog, uf::State.catalogHeader);
       }
     }
-    if (CatalogEntries != nullptr) {
+    if (uf::State.catalogEntries != nullptr) {
       EXPECT_LE(nulls, nullsBefore + failedNow);
       if (failedNow == 0) {
         EXPECT_LE(nulls, nullsBefore);
@@ -166,7 +169,7 @@ void ExpectRecovery(const std::string& plan) {
   Plan(kNever, kNever);
   UFInitialize();
   std::size_t nulls = 0;
-  EXPECT_NE(CatalogEntries, nullptr) << plan;
+  EXPECT_NE(uf::State.catalogEntries, nullptr) << plan;
   EXPECT_TRUE(CatalogHolds(&nulls)) << plan;
   EXPECT_EQ(nulls, 0u) << plan;
   UFTerminate();
@@ -177,11 +180,11 @@ protected:
   void SetUp() override {
     ResetLocaleLibraryDouble();
     UFTerminate();
-    SetLibraryAllocator(PlannedAllocation);
+    uf::SetLibraryAllocator(PlannedAllocation);
   }
   void TearDown() override {
     UFTerminate();
-    SetLibraryAllocator(nullptr);
+    uf::SetLibraryAllocator(nullptr);
   }
 };
 
@@ -208,12 +211,12 @@ TEST_F(Faults, EachAllocationOfAHostCourseFailingAloneOrOnwardsLeavesNullFieldsO
 TEST_F(Faults, ABuildWhoseArrayFailsLeavesTheHeaderAndTheNextRequestBuilds) {
   UF12GetFunctionDefinitions();
   UFTerminate();
-  const auto header = uf::Load<unsigned char*>(FunctionCatalog, uf::kCatalogEntries);
+  const auto header = uf::Load<unsigned char*>(uf::State.catalogHeader, uf::kCatalogEntries);
   Plan(0, 1);
   EXPECT_EQ(UF12GetFunctionDefinitions(), nullptr);
-  EXPECT_EQ(CatalogEntries, nullptr);
-  EXPECT_EQ(uf::Load<unsigned char*>(FunctionCatalog, uf::kCatalogEntries), header);
-  EXPECT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+  EXPECT_EQ(uf::State.catalogEntries, nullptr);
+  EXPECT_EQ(uf::Load<unsigned char*>(uf::State.catalogHeader, uf::kCatalogEntries), header);
+  EXPECT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
   std::size_t nulls = 0;
   EXPECT_TRUE(CatalogHolds(&nulls));
   EXPECT_EQ(nulls, 0u);
@@ -244,9 +247,9 @@ TEST_F(Faults, ALocaleLibraryThatFailsLeavesTerminatedTextsWithin150Units) {
     EXPECT_TRUE(CatalogHolds(&nulls));
     EXPECT_EQ(nulls, 0u);
     for (std::size_t k = 1; k <= kFunctionCount; ++k) {
-      ASSERT_TRUE(EndsWithinBuffer(MessageTable[k]));
+      ASSERT_TRUE(EndsWithinBuffer(uf::MessageTable[k]));
       if (LocaleLibraryDouble().lineLength != 0) {
-        EXPECT_EQ(std::u16string(MessageTable[k]),
+        EXPECT_EQ(std::u16string(uf::MessageTable[k]),
                   std::u16string(std::min<std::size_t>(LocaleLibraryDouble().lineLength, 149), u'x'));
       }
     }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace uf;
+
 void* const kOwner = reinterpret_cast<void*>(0x7000);
 void* const kResource = reinterpret_cast<void*>(0x5000);
 constexpr int32_t kLocales[] = {0, 1031, 1033, 0x10407, -1};
@@ -55,8 +57,15 @@ public:
     }
     const uint32_t locale = static_cast<uint32_t>(model_.locale) & 0xFFFF;
     for (int32_t id = 1; id <= static_cast<int32_t>(kFunctionCount); ++id) {
-      calls.push_back(
-          {LocaleLibraryCall::Load, kResource, locale, id, LocalizedTextBuffer[id - 1], 150, {}, 0, 0});
+      calls.push_back({LocaleLibraryCall::Load,
+                       kResource,
+                       locale,
+                       id,
+                       uf::State.descriptionLines[id - 1],
+                       150,
+                       {},
+                       0,
+                       0});
       model_.buffers[static_cast<std::size_t>(id) - 1] = DoubleLine(locale, id);
     }
   }
@@ -112,18 +121,19 @@ void ExpectSameCall(const LocaleLibraryCall& actual, const LocaleLibraryCall& ex
 
 // The library's state against the model; every catalog text is read in full.
 void ExpectState(const Model& model) {
-  EXPECT_EQ(ResourceHandle != nullptr, model.moduleOpen);
-  EXPECT_EQ(ProductLocale, model.locale);
-  ASSERT_EQ(CatalogEntries != nullptr, model.catalog);
+  EXPECT_EQ(uf::State.resourceHandle != nullptr, model.moduleOpen);
+  EXPECT_EQ(uf::State.productLocale, model.locale);
+  ASSERT_EQ(uf::State.catalogEntries != nullptr, model.catalog);
   EXPECT_EQ(TextOrNull(MessagePointer(0)), u"No Error.");
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     EXPECT_EQ(TextOrNull(MessagePointer(static_cast<uint16_t>(i + 1))), model.buffers[i])
         << "message " << i + 1;
     if (model.catalog) {
-      const unsigned char* entry = CatalogEntries + i * uf::kEntrySize;
+      const unsigned char* entry = uf::State.catalogEntries + i * uf::kEntrySize;
       EXPECT_EQ(TextOrNull(uf::Load<const char16_t*>(entry, uf::kEntryPrototypeText)),
-                SlotTable[i].prototype);
-      EXPECT_EQ(TextOrNull(uf::Load<const char16_t*>(entry, uf::kEntryTemplateText)), TemplateTable[i]);
+                uf::FunctionTable[i].prototype);
+      EXPECT_EQ(TextOrNull(uf::Load<const char16_t*>(entry, uf::kEntryTemplateText)),
+                uf::FunctionTable[i].templateText);
       EXPECT_EQ(CatalogDescription(i), model.copies[i]) << "catalog entry " << i;
     }
   }
@@ -132,18 +142,18 @@ void ExpectState(const Model& model) {
 class LifecycleModelTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetLibraryState();
-    ModuleHandle = kOwner;
+    ResetLibraryAndLocaleDouble();
+    uf::State.moduleHandle = kOwner;
   }
-  void TearDown() override { ResetLibraryState(); }
+  void TearDown() override { ResetLibraryAndLocaleDouble(); }
 };
 
 TEST_F(LifecycleModelTest, RandomSequencesFollowTheModel) {
   constexpr unsigned kSequences = 300;
   constexpr int kSteps = 40;
   for (unsigned seed = 1; seed <= kSequences; ++seed) {
-    ResetLibraryState();
-    ModuleHandle = kOwner;
+    ResetLibraryAndLocaleDouble();
+    uf::State.moduleHandle = kOwner;
     std::mt19937 random(seed);
     Model model;
     for (int step = 0; step < kSteps; ++step) {
@@ -180,7 +190,7 @@ TEST_F(LifecycleModelTest, RandomSequencesFollowTheModel) {
       }
       case Step::GetFunctionDefinitions:
         expect.Build();
-        EXPECT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+        EXPECT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
         break;
       case Step::CallFunction: {
         unsigned char invocation[64] = {}; // no argument
@@ -190,11 +200,11 @@ TEST_F(LifecycleModelTest, RandomSequencesFollowTheModel) {
         break;
       }
       case Step::CallMemCalcFunction:
-        EXPECT_EQ(UF12CallMemCalcFunction(static_cast<uint32_t>(random() % kMessageCount), nullptr),
+        EXPECT_EQ(UF12CallMemCalcFunction(static_cast<uint32_t>(random() % uf::kMessageCount), nullptr),
                   UFStatusNoMemCalc);
         break;
       case Step::ErrorRecovery: {
-        const auto index = static_cast<uint16_t>(random() % kMessageCount);
+        const auto index = static_cast<uint16_t>(random() % uf::kMessageCount);
         EXPECT_EQ(TextOrNull(MessagePointer(index)), index == 0 ? u"No Error." : model.buffers[index - 1u]);
         break;
       }

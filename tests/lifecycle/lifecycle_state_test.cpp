@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace uf;
+
 using Kind = LocaleLibraryCall::Kind;
 
 void* const kOwner = reinterpret_cast<void*>(0x7000);
@@ -16,11 +18,11 @@ void* const kResource = reinterpret_cast<void*>(0x5000);
 class LifecycleTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ResetLibraryState();
-    ModuleHandle = kOwner;
+    ResetLibraryAndLocaleDouble();
+    uf::State.moduleHandle = kOwner;
     LocaleLibraryDouble().openResult = kResource;
   }
-  void TearDown() override { ResetLibraryState(); }
+  void TearDown() override { ResetLibraryAndLocaleDouble(); }
 
   static std::vector<LocaleLibraryCall>& Calls() { return LocaleLibraryDouble().calls; }
   static std::size_t Count(Kind kind) { return LocaleLibraryDouble().Count(kind); }
@@ -35,7 +37,7 @@ protected:
       EXPECT_EQ(call.handle, kResource);
       EXPECT_EQ(call.locale, locale);
       EXPECT_EQ(call.id, id);
-      EXPECT_EQ(call.buffer, LocalizedTextBuffer[id - 1]);
+      EXPECT_EQ(call.buffer, uf::State.descriptionLines[id - 1]);
       EXPECT_EQ(call.capacity, 150);
     }
   }
@@ -52,7 +54,7 @@ protected:
   }
   static void ExpectMessages(const char16_t* prefix, uint32_t locale) {
     for (uint16_t k = 1; k <= kFunctionCount; ++k) {
-      EXPECT_EQ(MessagePointer(k), LocalizedTextBuffer[k - 1]);
+      EXPECT_EQ(MessagePointer(k), uf::State.descriptionLines[k - 1]);
       EXPECT_EQ(TextOrNull(MessagePointer(k)),
                 prefix ? RecordingLocaleLibrary::LineFor(prefix, locale, k) : std::u16string())
           << "message " << k;
@@ -69,8 +71,8 @@ TEST_F(LifecycleTest, InitializeOpensOnceWhileAHandleIsHeldAndReloadsEachTime) {
   EXPECT_EQ(open.pattern, u"mirzel%L.dll");
   EXPECT_EQ(open.flags, 1);
   ExpectLoadsFrom(1, 0);
-  EXPECT_EQ(ResourceHandle, kResource);
-  unsigned char* const entries = CatalogEntries;
+  EXPECT_EQ(uf::State.resourceHandle, kResource);
+  unsigned char* const entries = uf::State.catalogEntries;
   ASSERT_NE(entries, nullptr);
 
   LocaleLibraryDouble().prefix = u"again ";
@@ -79,7 +81,7 @@ TEST_F(LifecycleTest, InitializeOpensOnceWhileAHandleIsHeldAndReloadsEachTime) {
   ExpectLoadsFrom(1 + kFunctionCount, 0);
   // The catalog stays as built, its copies included; the messages show
   // the reloaded lines at once.
-  EXPECT_EQ(CatalogEntries, entries);
+  EXPECT_EQ(uf::State.catalogEntries, entries);
   ExpectDescriptions(u"line ", 0);
   ExpectMessages(u"again ", 0);
 }
@@ -90,7 +92,7 @@ TEST_F(LifecycleTest, FailedOpenLoadsNothingAndTheNextStartTriesAgain) {
   EXPECT_EQ(UFInitialize(), 0);
   EXPECT_EQ(Count(Kind::Open), 2u);
   EXPECT_EQ(Count(Kind::Load), 0u);
-  ASSERT_NE(CatalogEntries, nullptr);
+  ASSERT_NE(uf::State.catalogEntries, nullptr);
   ExpectDescriptions(nullptr, 0);
   ExpectMessages(nullptr, 0);
 
@@ -127,12 +129,12 @@ TEST_P(LocaleChangeTest, ReloadsAndRefreshesOnlyForAChangedValue) {
   } else {
     EXPECT_EQ(Calls().size(), started);
   }
-  EXPECT_EQ(ProductLocale, change.first);
+  EXPECT_EQ(uf::State.productLocale, change.first);
 
   LocaleLibraryDouble().prefix = u"next ";
   const std::size_t before = Calls().size();
   UFSetProductLocale(change.second);
-  EXPECT_EQ(ProductLocale, change.second);
+  EXPECT_EQ(uf::State.productLocale, change.second);
   if (change.secondReloads) {
     ExpectLoadsFrom(before, secondLocale);
     ExpectDescriptions(u"next ", secondLocale);
@@ -155,14 +157,14 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, LocaleChangeTest,
 TEST_F(LifecycleTest, LocaleSetBeforeStartUpIsStoredAndLoadedByInitialize) {
   UFSetProductLocale(0x12340407);
   EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(ProductLocale, 0x12340407);
+  EXPECT_EQ(uf::State.productLocale, 0x12340407);
   EXPECT_EQ(UFInitialize(), 0);
   ExpectLoadsFrom(1, 0x0407);
   ExpectDescriptions(u"line ", 0x0407);
 }
 
 TEST_F(LifecycleTest, CatalogBuiltBeforeStartUpKeepsEmptyCopiesUntilTheLocaleChanges) {
-  EXPECT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+  EXPECT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
   EXPECT_TRUE(Calls().empty());
   ExpectDescriptions(nullptr, 0);
 
@@ -185,8 +187,8 @@ TEST_F(LifecycleTest, TerminateClosesOnlyAnOpenModule) {
   ASSERT_EQ(Count(Kind::Close), 1u);
   EXPECT_EQ(Calls().back().kind, LocaleLibraryCall::Close);
   EXPECT_EQ(Calls().back().handle, kResource);
-  EXPECT_EQ(ResourceHandle, nullptr);
-  EXPECT_EQ(CatalogEntries, nullptr);
+  EXPECT_EQ(uf::State.resourceHandle, nullptr);
+  EXPECT_EQ(uf::State.catalogEntries, nullptr);
 }
 
 TEST_F(LifecycleTest, StoppedLibraryKeepsItsLinesAndLocaleAndRestarts) {
@@ -194,7 +196,7 @@ TEST_F(LifecycleTest, StoppedLibraryKeepsItsLinesAndLocaleAndRestarts) {
   UFSetProductLocale(1031);
   ASSERT_EQ(UFTerminate(), 0);
   ExpectMessages(u"line ", 1031);
-  EXPECT_EQ(ProductLocale, 1031);
+  EXPECT_EQ(uf::State.productLocale, 1031);
 
   // Stopped: a new locale is stored, nothing is loaded or refreshed.
   const std::size_t stopped = Calls().size();
@@ -205,9 +207,9 @@ TEST_F(LifecycleTest, StoppedLibraryKeepsItsLinesAndLocaleAndRestarts) {
   ASSERT_EQ(UFInitialize(), 0);
   EXPECT_EQ(Count(Kind::Open), 2u);
   ExpectLoadsFrom(stopped + 1, 1033);
-  ASSERT_NE(CatalogEntries, nullptr);
-  EXPECT_EQ(uf::Load<uint16_t>(FunctionCatalog, uf::kCatalogHeaderWord), 10);
-  EXPECT_EQ(uf::Load<unsigned char*>(FunctionCatalog, uf::kCatalogEntries), CatalogEntries);
+  ASSERT_NE(uf::State.catalogEntries, nullptr);
+  EXPECT_EQ(uf::Load<uint16_t>(uf::State.catalogHeader, uf::kCatalogHeaderWord), 10);
+  EXPECT_EQ(uf::Load<unsigned char*>(uf::State.catalogHeader, uf::kCatalogEntries), uf::State.catalogEntries);
   ExpectDescriptions(u"restart ", 1033);
 }
 
@@ -217,9 +219,9 @@ TEST_F(LifecycleTest, DefinitionsAloneAfterShutDownCopyTheLinesLastLoaded) {
   ASSERT_EQ(UFTerminate(), 0);
   const std::size_t stopped = Calls().size();
 
-  EXPECT_EQ(UF12GetFunctionDefinitions(), FunctionCatalog);
+  EXPECT_EQ(UF12GetFunctionDefinitions(), uf::State.catalogHeader);
   EXPECT_EQ(Calls().size(), stopped);
-  EXPECT_EQ(ResourceHandle, nullptr);
+  EXPECT_EQ(uf::State.resourceHandle, nullptr);
   ExpectDescriptions(u"line ", 1031);
 }
 

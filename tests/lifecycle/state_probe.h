@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host_interface/exports.h"
+#include "host_interface/library_state.h"
 #include "host_interface/registry.h"
 #include "recording_locale_library.h"
 
@@ -14,8 +15,8 @@ inline std::u16string TextOrNull(const char16_t* text) { return text != nullptr 
 
 // The description copy that catalog entry `index` holds.
 inline std::u16string CatalogDescription(std::size_t index) {
-  return TextOrNull(
-      uf::Load<const char16_t*>(CatalogEntries + index * uf::kEntrySize, uf::kEntryDescriptionText));
+  return TextOrNull(uf::Load<const char16_t*>(uf::State.catalogEntries + index * uf::kEntrySize,
+                                              uf::kEntryDescriptionText));
 }
 
 inline const char16_t* MessagePointer(uint16_t index) {

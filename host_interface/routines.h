@@ -1,8 +1,10 @@
-// The eight formula functions, as bound in the function table. Each takes
-// the host's invocation, reads its first argument and writes its result.
+// The eight formula functions as the host calls them: each takes the
+// host's invocation, reads its first argument and stores its result.
 #pragma once
 
-#include "host_interface/uf_records.h"
+#include "uf_records.h"
+
+namespace uf {
 
 // Take a date-time string, laid out as "2004/02/29 13:45:07.25".
 UFStatus DTSToDateW(UFInvocation* invocation);
@@ -15,3 +17,5 @@ UFStatus DTSToTimeFieldW(UFInvocation* invocation);
 UFStatus DateTimeToDate(UFInvocation* invocation);
 UFStatus DateTimeToTime(UFInvocation* invocation);
 UFStatus DateTimeToSeconds(UFInvocation* invocation);
+
+} // namespace uf
