@@ -431,7 +431,10 @@ void PrintTarget(const Target& target) {
   char bound[32];
   std::snprintf(bound, sizeof bound, "%s %gx", target.atMost ? "<=" : ">=", target.factor);
   std::printf("  %-36s %8.2f ns  %-26s %8.2f ns  %6.2fx  %-7s %s\n", target.what.c_str(), target.ours,
-              target.against.c_str(), target.other, ratio, bound, met ? "met" : "MISSED");
+              target.against.c_str(), target.other, ratio, bound,
+              !measured ? "not measured"
+              : met     ? "met"
+                        : "MISSED");
 }
 
 void PrintTargets(const CollectingReporter& results) {
