@@ -27,6 +27,8 @@
 //   cmake --build /tmp/dts-baseline/build --target dtstring
 //   build/bench/bin/dtstring_compare_builds /tmp/dts-baseline/build/bin/libdtstring.so
 //         build/bench/bin/libdtstring.so
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -40,7 +42,6 @@
 #include <vector>
 
 #include "host_records.h"
-#include "library_loader.h"
 #include "tests/support/catalog_functions.h"
 
 namespace {
@@ -423,10 +424,32 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-bool Load(const std::string& path, UserFunctionLibrary& library) {
-  std::string error;
-  if (!LoadUserFunctionLibrary(path, library, error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+// The three entry points the comparison calls, from a library loaded by
+// path with RTLD_LOCAL, so that each build keeps its own symbols.
+struct LoadedLibrary {
+  void* module = nullptr;
+  CallFunction callFunction = nullptr;
+  int32_t (*initialize)() = nullptr;
+  int32_t (*terminate)() = nullptr;
+};
+
+template <typename Entry> bool Resolve(void* module, const char* name, Entry& entry) {
+  entry = reinterpret_cast<Entry>(dlsym(module, name));
+  return entry != nullptr;
+}
+
+bool Load(const std::string& path, LoadedLibrary& library) {
+  // A bare file name would send dlopen down the search path.
+  const std::string resolved = path.find('/') == std::string::npos ? "./" + path : path;
+  library.module = dlopen(resolved.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library.module == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), dlerror());
+    return false;
+  }
+  if (!Resolve(library.module, "UF12CallFunction", library.callFunction) ||
+      !Resolve(library.module, "UFInitialize", library.initialize) ||
+      !Resolve(library.module, "UFTerminate", library.terminate)) {
+    std::fprintf(stderr, "%s: an entry point is missing\n", path.c_str());
     return false;
   }
   library.initialize();
@@ -441,8 +464,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s BASELINE_LIBRARY CANDIDATE_LIBRARY [--threads N] [--quick]\n", argv[0]);
     return 2;
   }
-  UserFunctionLibrary baseline;
-  UserFunctionLibrary candidate;
+  LoadedLibrary baseline;
+  LoadedLibrary candidate;
   if (!Load(options.baseline, baseline) || !Load(options.candidate, candidate)) {
     return 2;
   }
@@ -479,7 +502,7 @@ int main(int argc, char** argv) {
   }
   baseline.terminate();
   candidate.terminate();
-  UnloadUserFunctionLibrary(candidate);
-  UnloadUserFunctionLibrary(baseline);
+  dlclose(candidate.module);
+  dlclose(baseline.module);
   return comparison.Differences() == 0 ? 0 : 1;
 }

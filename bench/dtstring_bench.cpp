@@ -8,6 +8,7 @@
 // million units. Ends with the tables, the speed targets met or missed,
 // the block readers alone and the heap allocations counted over every call.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +23,6 @@
 #include "host_records.h"
 #include "library_loader.h"
 #include "platform_baseline.h"
-#include "platform_module.h"
 #include "tests/support/catalog_functions.h"
 
 namespace {
@@ -470,13 +470,12 @@ void PrintAllocations(const AllocationCounts& counts) {
 
 // The trivial export, from the library built beside the benchmark.
 bool LoadFloor(Setup& setup) {
-  std::string error;
-  setup.floorModule = OpenModule(ExecutableFolder() + "libdtstring_floor.so", error);
+  setup.floorModule = dlopen((ExecutableFolder() + "libdtstring_floor.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   if (setup.floorModule == nullptr) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", dlerror());
     return false;
   }
-  setup.floor = reinterpret_cast<CallFunction>(FindModuleSymbol(setup.floorModule, "FloorCallFunction"));
+  setup.floor = reinterpret_cast<CallFunction>(dlsym(setup.floorModule, "FloorCallFunction"));
   return setup.floor != nullptr;
 }
 
@@ -519,6 +518,6 @@ int main(int argc, char** argv) {
 
   setup.library.terminate();
   UnloadUserFunctionLibrary(setup.library);
-  CloseModule(setup.floorModule);
+  dlclose(setup.floorModule);
   return 0;
 }
