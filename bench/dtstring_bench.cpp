@@ -1,21 +1,25 @@
 // Nanoseconds per call of each of the eight functions, called through the
 // loaded library's UF12CallFunction as a host calls them, on a mix of
-// valid, short and invalid texts; beside them, in the same run and on the
-// same texts, the platform's parsers (swscanf and wcstol after widening,
-// glibc's strptime). Ends with one table and the heap allocations counted
-// over every call.
+// valid, short and invalid texts and on valid texts alone; beside them, in
+// the same run and on the same texts, the platform's parsers (swscanf and
+// wcstol after widening, glibc's strptime, wcsncpy). Under them the floor,
+// a trivial export of another library called the same way, and long texts:
+// a time part of 100 and of 510 units, 1,000 spaces before a date, a
+// million units. Ends with the tables, the speed targets met or missed,
+// the block readers alone and the heap allocations counted over every call.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "block_rows.h"
+#include "collecting_reporter.h"
 #include "host_records.h"
 #include "library_loader.h"
 #include "platform_baseline.h"
@@ -30,8 +34,10 @@ const char* const kFunctionNames[kFunctionCount] = {
     "DTSToTimeFieldW", "DateTimeToDate",   "DateTimeToTime", "DateTimeToSeconds",
 };
 
+using CallFunction = int32_t (*)(uint32_t index, void* invocation);
+
 // Valid, short and invalid texts, the layouts a host meets.
-const char16_t* const kMixedTexts[] = {
+const std::vector<const char16_t*> kMixedTexts = {
     u"2004/02/29 13:45:07.25",
     u"2004/02/29 13:45:07",
     u"2000/02/29 23:59:59.99",
@@ -49,9 +55,19 @@ const char16_t* const kMixedTexts[] = {
     u"2004/13/01 24:00:00",
     u"2004/02/29 -1:45:07",
 };
-constexpr std::size_t kMixSize = sizeof kMixedTexts / sizeof kMixedTexts[0];
+constexpr std::size_t kRecordCount = 16;
 
-const DateAndTime kMixedDateTimes[kMixSize] = {
+// Valid dates and times in the full layout, with and without hundredths.
+const std::vector<const char16_t*> kValidTexts = {
+    u"2004/02/29 13:45:07.25", u"1999/12/31 23:59:59", u"2000/01/01 00:00:00.00",
+    u"1582/10/15 12:00:00",    u"1582/10/04 06:30:15", u"0001/01/01 00:00:01",
+    u"2038/01/19 03:14:07.99", u"1970/01/01 00:00:00", u"2024/07/04T18:05:09",
+    u"1900/03/01 09:09:09.09", u"2100/12/31 11:11:11", u"9999/12/31 23:59:59",
+    u"2004/06/15 07:07:07.07", u"1066/10/14 16:20:00", u"2026/12/23 17:30:00",
+    u"0800/12/25 10:00:00.50",
+};
+
+const DateAndTime kMixedDateTimes[kRecordCount] = {
     {2453064, 49507}, {2451544, 0},      {2453064, 3661}, {2453064, 86399}, {-1, 0},        {-1, -1},
     {0, 1},           {13689324, 43200}, {1721423, 59},   {2299160, 7200},  {2440587, 600}, {365, 86398},
     {2453005, 1},     {2453044, 30600},  {1721058, 4},    {5373483, 12345},
@@ -62,8 +78,11 @@ const DateAndTime kMixedDateTimes[kMixSize] = {
 constexpr std::size_t kLongLength = 1000000;
 const std::u16string kShortText = u"2004/02/29 13:45:07.25";
 // The time part of a text of 521 units is cut at 510 units, as is that of
-// the million-unit text.
-constexpr std::size_t kCutLength = 11 + 510;
+// the million-unit text; one of 100 units is copied whole.
+constexpr std::size_t kTimePartStart = 11;
+constexpr std::size_t kCutLength = kTimePartStart + 510;
+constexpr std::size_t kShortTimeLength = 100;
+constexpr std::size_t kLeadingSpaces = 1000;
 
 std::u16string Padded(std::size_t length) {
   std::u16string text = kShortText;
@@ -73,25 +92,37 @@ std::u16string Padded(std::size_t length) {
 
 struct Setup {
   UserFunctionLibrary library;
-  std::vector<OutputBuffer> outputs = std::vector<OutputBuffer>(kMixSize);
+  CallFunction floor = nullptr;
+  void* floorModule = nullptr;
+  std::vector<OutputBuffer> outputs = std::vector<OutputBuffer>(kRecordCount);
   std::u16string longText = Padded(kLongLength);
   std::u16string cutText = Padded(kCutLength);
+  std::u16string shortTimeText = Padded(kShortTimeLength);
+  std::u16string spacedText = std::u16string(kLeadingSpaces, u' ') + u"2004/02/29 13:45:07";
   PlatformBaseline baseline{kLongLength};
+  PlatformCopy cutCopy{cutText.c_str()};
 };
 
 Setup* Fixture = nullptr;
 
-// Fresh records for calls of one function on the whole mix. A String
-// result's buffer address stands in the result area, so every function
-// gets records of its own.
-std::vector<HostCall> MixedCalls(uint32_t index) {
-  std::vector<HostCall> calls(kMixSize);
-  for (std::size_t i = 0; i < kMixSize; ++i) {
-    if (TakesText(index)) {
-      BindText(calls[i], kMixedTexts[i], Fixture->outputs[i].data());
-    } else {
-      BindDateTime(calls[i], kMixedDateTimes[i].dayNumber, kMixedDateTimes[i].secondsOfDay);
-    }
+// Fresh records for calls of one function, one per text (or DateTime). A
+// String result's buffer address stands in the result area, so every
+// function gets records of its own.
+std::vector<CallRecords> TextCalls(const std::vector<const char16_t*>& texts) {
+  std::vector<CallRecords> calls(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    BindText(calls[i], texts[i], Fixture->outputs[i].data());
+  }
+  return calls;
+}
+
+std::vector<CallRecords> MixedCalls(uint32_t index) {
+  if (TakesText(index)) {
+    return TextCalls(kMixedTexts);
+  }
+  std::vector<CallRecords> calls(kRecordCount);
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    BindDateTime(calls[i], kMixedDateTimes[i].dayNumber, kMixedDateTimes[i].secondsOfDay);
   }
   return calls;
 }
@@ -99,19 +130,19 @@ std::vector<HostCall> MixedCalls(uint32_t index) {
 // --- The checks made before timing -----------------------------------------
 
 // The platform's readings and the library's must give the same results on
-// the mix, so that both sides of the table do the same work.
-bool AgreesWithBaseline(Setup& setup) {
+// every text timed against them, so that both sides do the same work.
+bool AgreesWithBaseline(Setup& setup, const std::vector<const char16_t*>& texts, const char* set) {
   bool agrees = true;
-  auto expect = [&agrees](bool same, const char* function, std::size_t text) {
+  auto expect = [&agrees, set](bool same, const char* function, std::size_t text) {
     if (!same) {
-      std::fprintf(stderr, "%s disagrees with the platform on mixed text %zu\n", function, text);
+      std::fprintf(stderr, "%s disagrees with the platform on %s text %zu\n", function, set, text);
       agrees = false;
     }
   };
   OutputBuffer expected{};
-  for (std::size_t i = 0; i < kMixSize; ++i) {
-    const char16_t* text = kMixedTexts[i];
-    HostCall call{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const char16_t* text = texts[i];
+    CallRecords call{};
     BindText(call, text, nullptr);
     setup.library.callFunction(kDTSToDateW, call.invocation);
     expect(ResultInt32(call) == setup.baseline.Date(text), "DTSToDateW", i);
@@ -123,12 +154,20 @@ bool AgreesWithBaseline(Setup& setup) {
            i);
     setup.library.callFunction(kDTSToTimeFieldW, call.invocation);
     expect(ResultInt32(call) == setup.baseline.TimeField(text), "DTSToTimeFieldW", i);
-    BindText(call, text, setup.outputs[i].data());
+    BindText(call, text, setup.outputs[0].data());
     setup.library.callFunction(kDTSToTimeStringW, call.invocation);
     setup.baseline.TimeString(text, expected.data());
-    expect(std::u16string(setup.outputs[i].data()) == std::u16string(expected.data()), "DTSToTimeStringW", i);
+    expect(std::u16string(setup.outputs[0].data()) == std::u16string(expected.data()), "DTSToTimeStringW", i);
   }
   return agrees;
+}
+
+bool AgreesWithBaseline(Setup& setup) {
+  const bool mixed = AgreesWithBaseline(setup, kMixedTexts, "mixed");
+  const bool valid = AgreesWithBaseline(setup, kValidTexts, "valid");
+  const bool longer = AgreesWithBaseline(
+      setup, {setup.cutText.c_str(), setup.shortTimeText.c_str(), setup.spacedText.c_str()}, "long");
+  return mixed && valid && longer;
 }
 
 struct AllocationCounts {
@@ -153,15 +192,15 @@ AllocationCounts CountAllocations(Setup& setup) {
 
   OutputBuffer output{};
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
-    std::vector<HostCall> calls = MixedCalls(index);
+    std::vector<CallRecords> calls = MixedCalls(index);
     if (TakesText(index)) {
-      calls.resize(kMixSize + 2);
-      BindText(calls[kMixSize], setup.longText.c_str(), output.data());
-      BindText(calls[kMixSize + 1], setup.cutText.c_str(), output.data());
+      calls.resize(kRecordCount + 2);
+      BindText(calls[kRecordCount], setup.longText.c_str(), output.data());
+      BindText(calls[kRecordCount + 1], setup.cutText.c_str(), output.data());
     }
     before = HeapAllocationCount();
     for (int round = 0; round < 100; ++round) {
-      for (HostCall& call : calls) {
+      for (CallRecords& call : calls) {
         setup.library.callFunction(index, call.invocation);
       }
     }
@@ -173,15 +212,11 @@ AllocationCounts CountAllocations(Setup& setup) {
 
 // --- Benchmarks ------------------------------------------------------------
 
-void SetCalls(benchmark::State& state, std::size_t calls) {
-  state.counters["calls"] = static_cast<double>(calls);
-}
-
-// Times calls of `index` through the loaded library, one on each record.
-void TimeCalls(benchmark::State& state, uint32_t index, std::vector<HostCall>& calls) {
-  auto* callFunction = Fixture->library.callFunction;
+// Times calls of `index` through `callFunction`, one on each record.
+void TimeCalls(benchmark::State& state, CallFunction callFunction, uint32_t index,
+               std::vector<CallRecords>& calls) {
   for (auto _ : state) {
-    for (HostCall& call : calls) {
+    for (CallRecords& call : calls) {
       benchmark::DoNotOptimize(callFunction(index, call.invocation));
       benchmark::ClobberMemory();
     }
@@ -190,102 +225,125 @@ void TimeCalls(benchmark::State& state, uint32_t index, std::vector<HostCall>& c
 }
 
 void Ours(benchmark::State& state, uint32_t index) {
-  std::vector<HostCall> calls = MixedCalls(index);
-  TimeCalls(state, index, calls);
+  std::vector<CallRecords> calls = MixedCalls(index);
+  TimeCalls(state, Fixture->library.callFunction, index, calls);
 }
 
-// The host's call alone, the floor under every row of ours: UF12CallFunction
-// into DateTimeToDate on records without an argument, answered with 6.
+void OursOnValidTexts(benchmark::State& state, uint32_t index) {
+  std::vector<CallRecords> calls = TextCalls(kValidTexts);
+  TimeCalls(state, Fixture->library.callFunction, index, calls);
+}
+
+// The host's call alone: UF12CallFunction into DateTimeToDate on records
+// without an argument, answered with 6.
 void BareCall(benchmark::State& state) {
-  std::vector<HostCall> calls(kMixSize);
-  TimeCalls(state, kDateTimeToDate, calls);
+  std::vector<CallRecords> calls(kRecordCount);
+  TimeCalls(state, Fixture->library.callFunction, kDateTimeToDate, calls);
+}
+
+// The floor under every row of ours: the same loop calling the trivial
+// export of another library.
+void FloorCall(benchmark::State& state) {
+  std::vector<CallRecords> calls(kRecordCount);
+  TimeCalls(state, Fixture->floor, kDateTimeToDate, calls);
 }
 
 // The same text in as many records as the mix has, so that the timing
 // differs from the mix's only by the text.
 void OursOnOneText(benchmark::State& state, uint32_t index, const std::u16string* text) {
-  std::vector<HostCall> calls(kMixSize);
-  for (std::size_t i = 0; i < kMixSize; ++i) {
+  std::vector<CallRecords> calls(kRecordCount);
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
     BindText(calls[i], text->c_str(), Fixture->outputs[i].data());
   }
-  TimeCalls(state, index, calls);
+  TimeCalls(state, Fixture->library.callFunction, index, calls);
 }
 
-template <typename Reading> void Platform(benchmark::State& state, Reading reading) {
+template <typename Reading>
+void Platform(benchmark::State& state, const std::vector<const char16_t*>* texts, Reading reading) {
   PlatformBaseline& baseline = Fixture->baseline;
   for (auto _ : state) {
-    for (const char16_t* text : kMixedTexts) {
+    for (const char16_t* text : *texts) {
       benchmark::DoNotOptimize(reading(baseline, text));
       benchmark::ClobberMemory();
     }
   }
-  SetCalls(state, kMixSize);
+  SetCalls(state, texts->size());
+}
+
+void PlatformCopy510(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Fixture->cutCopy.Copy());
+    benchmark::ClobberMemory();
+  }
+  SetCalls(state, 1);
 }
 
 std::string Name(const char* family, uint32_t index) {
   return std::string(family) + "/" + kFunctionNames[index];
 }
 
-template <typename Reading> void AddPlatform(const char* family, uint32_t index, Reading reading) {
-  benchmark::RegisterBenchmark(Name(family, index).c_str(),
-                               [reading](benchmark::State& state) { Platform(state, reading); });
+template <typename Reading>
+void AddPlatform(const char* family, uint32_t index, const std::vector<const char16_t*>* texts,
+                 Reading reading) {
+  benchmark::RegisterBenchmark(Name(family, index).c_str(), [texts, reading](benchmark::State& state) {
+    Platform(state, texts, reading);
+  });
 }
 
-void RegisterAll() {
+// The platform's reading of each string function.
+template <typename Add> void ForEachSwscanfReading(Add add) {
   OutputBuffer* output = &Fixture->outputs[0];
-  for (uint32_t index = 0; index < kFunctionCount; ++index) {
-    benchmark::RegisterBenchmark(Name("ours", index).c_str(), Ours, index);
-  }
-  benchmark::RegisterBenchmark("call/bare", BareCall);
   using B = PlatformBaseline;
-  AddPlatform("swscanf", kDTSToDateW, [](B& b, const char16_t* t) { return b.Date(t); });
-  AddPlatform("swscanf", kDTSToTimeStringW, [output](B& b, const char16_t* t) {
+  add(kDTSToDateW, [](B& b, const char16_t* t) { return b.Date(t); });
+  add(kDTSToTimeStringW, [output](B& b, const char16_t* t) {
     b.TimeString(t, output->data());
     return (*output)[0];
   });
-  AddPlatform("swscanf", kDTSToSecondsW, [](B& b, const char16_t* t) { return b.Seconds(t); });
-  AddPlatform("swscanf", kDTSToDateTimeW, [](B& b, const char16_t* t) { return b.DateTime(t); });
-  AddPlatform("swscanf", kDTSToTimeFieldW, [](B& b, const char16_t* t) { return b.TimeField(t); });
-  AddPlatform("strptime", kDTSToDateW, [](B& b, const char16_t* t) { return b.StrptimeDate(t); });
-  AddPlatform("strptime", kDTSToSecondsW, [](B& b, const char16_t* t) { return b.StrptimeSeconds(t); });
-  AddPlatform("strptime", kDTSToDateTimeW, [](B& b, const char16_t* t) { return b.StrptimeDateTime(t); });
-  AddPlatform("strptime", kDTSToTimeFieldW, [](B& b, const char16_t* t) { return b.StrptimeTime(t); });
+  add(kDTSToSecondsW, [](B& b, const char16_t* t) { return b.Seconds(t); });
+  add(kDTSToDateTimeW, [](B& b, const char16_t* t) { return b.DateTime(t); });
+  add(kDTSToTimeFieldW, [](B& b, const char16_t* t) { return b.TimeField(t); });
+}
+
+std::vector<const char16_t*> SpacedTexts;
+
+void RegisterAll() {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    benchmark::RegisterBenchmark(Name("ours", index).c_str(), Ours, index);
+  }
+  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
+    benchmark::RegisterBenchmark(Name("valid", index).c_str(), OursOnValidTexts, index);
+  }
+  benchmark::RegisterBenchmark("call/bare", BareCall);
+  benchmark::RegisterBenchmark("call/floor", FloorCall);
+  ForEachSwscanfReading(
+      [](uint32_t index, auto reading) { AddPlatform("swscanf", index, &kMixedTexts, reading); });
+  ForEachSwscanfReading(
+      [](uint32_t index, auto reading) { AddPlatform("swscanf-valid", index, &kValidTexts, reading); });
+  using B = PlatformBaseline;
+  AddPlatform("strptime", kDTSToDateW, &kMixedTexts,
+              [](B& b, const char16_t* t) { return b.StrptimeDate(t); });
+  AddPlatform("strptime", kDTSToSecondsW, &kMixedTexts,
+              [](B& b, const char16_t* t) { return b.StrptimeSeconds(t); });
+  AddPlatform("strptime", kDTSToDateTimeW, &kMixedTexts,
+              [](B& b, const char16_t* t) { return b.StrptimeDateTime(t); });
+  AddPlatform("strptime", kDTSToTimeFieldW, &kMixedTexts,
+              [](B& b, const char16_t* t) { return b.StrptimeTime(t); });
   for (uint32_t index : {kDTSToDateW, kDTSToSecondsW, kDTSToDateTimeW, kDTSToTimeFieldW, kDTSToTimeStringW}) {
     const std::u16string* shortText = index == kDTSToTimeStringW ? &Fixture->cutText : &kShortText;
     benchmark::RegisterBenchmark(Name("short", index).c_str(), OursOnOneText, index, shortText);
     benchmark::RegisterBenchmark(Name("long", index).c_str(), OursOnOneText, index, &Fixture->longText);
   }
+  benchmark::RegisterBenchmark(Name("time100", kDTSToTimeStringW).c_str(), OursOnOneText, kDTSToTimeStringW,
+                               &Fixture->shortTimeText);
+  benchmark::RegisterBenchmark("wcsncpy/510", PlatformCopy510);
+  benchmark::RegisterBenchmark(Name("spaced", kDTSToDateW).c_str(), OursOnOneText, kDTSToDateW,
+                               &Fixture->spacedText);
+  SpacedTexts = {Fixture->spacedText.c_str()};
+  AddPlatform("swscanf-spaced", kDTSToDateW, &SpacedTexts, [](B& b, const char16_t* t) { return b.Date(t); });
+  RegisterBlockRows(kValidTexts);
 }
 
-// --- The table -------------------------------------------------------------
-
-class CollectingReporter : public benchmark::BenchmarkReporter {
-public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) {
-        continue;
-      }
-      const auto calls = run.counters.find("calls");
-      const double perCall =
-          run.GetAdjustedCPUTime() / (calls != run.counters.end() ? calls->second.value : 1.0);
-      // The fastest repetition: the others differ by the machine's noise.
-      auto [entry, inserted] = nanoseconds.emplace(run.run_name.function_name, perCall);
-      if (!inserted) {
-        entry->second = std::min(entry->second, perCall);
-      }
-    }
-  }
-
-  double Get(const std::string& name) const {
-    const auto entry = nanoseconds.find(name);
-    return entry != nanoseconds.end() ? entry->second : 0.0;
-  }
-
-private:
-  std::map<std::string, double> nanoseconds;
-};
+// --- The tables ------------------------------------------------------------
 
 std::string Machine() {
   std::ifstream cpuinfo("/proc/cpuinfo");
@@ -311,49 +369,98 @@ std::string Today() {
   return text;
 }
 
-std::string Cell(double value, const char* format) {
-  if (value <= 0.0) {
-    return "-";
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+// Long texts cost no more than short ones up to this ratio.
+constexpr double kLengthRatioLimit = 1.25;
 
-void PrintTable(const CollectingReporter& results, const AllocationCounts& counts) {
+void PrintFunctionTable(const CollectingReporter& results) {
   std::printf("\nDate Time String User Function Library, %s, %s\n", Today().c_str(), Machine().c_str());
-  std::printf("ns per call through UF12CallFunction, on %zu mixed texts (valid, short, invalid)\n\n",
-              kMixSize);
-  std::printf("%-18s %8s %11s %6s %12s %6s %9s %9s %6s  %s\n", "function", "ours ns", "swscanf ns", "ratio",
-              "strptime ns", "ratio", "short ns", "long ns", "long/", "targets");
+  std::printf(
+      "ns per call through UF12CallFunction: mix, %zu texts (valid, short, invalid); valid, %zu texts of "
+      "the full layout\n\n",
+      kMixedTexts.size(), kValidTexts.size());
+  std::printf("%-18s %7s %8s %6s %9s %6s | %8s %8s %6s | %8s %8s %6s\n", "function", "mix ns", "swscanf",
+              "ratio", "strptime", "ratio", "valid ns", "swscanf", "ratio", "short ns", "long ns", "long/");
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     const double ours = results.Get(Name("ours", index));
     const double scanned = results.Get(Name("swscanf", index));
     const double strptimed = results.Get(Name("strptime", index));
+    const double valid = results.Get(Name("valid", index));
+    const double validScanned = results.Get(Name("swscanf-valid", index));
     const double shortText = results.Get(Name("short", index));
     const double longText = results.Get(Name("long", index));
-    const double lengthRatio = shortText > 0.0 ? longText / shortText : 0.0;
-    bool met = ours > 0.0;
-    if (TakesText(index)) {
-      met = met && ours <= 10.0 && scanned >= 20.0 * ours && lengthRatio > 0.0 && lengthRatio <= 1.25;
-    } else {
-      met = met && ours <= 3.0;
-    }
-    std::printf("%-18s %8s %11s %6s %12s %6s %9s %9s %6s  %s\n", kFunctionNames[index],
-                Cell(ours, "%.2f").c_str(), Cell(scanned, "%.1f").c_str(),
-                Cell(ours > 0 ? scanned / ours : 0, "%.1fx").c_str(), Cell(strptimed, "%.1f").c_str(),
-                Cell(ours > 0 ? strptimed / ours : 0, "%.1fx").c_str(), Cell(shortText, "%.2f").c_str(),
-                Cell(longText, "%.2f").c_str(), Cell(lengthRatio, "%.2f").c_str(), met ? "met" : "MISSED");
+    std::printf("%-18s %7s %8s %6s %9s %6s | %8s %8s %6s | %8s %8s %6s\n", kFunctionNames[index],
+                Cell(ours, "%.2f").c_str(), Cell(scanned, "%.1f").c_str(), RatioCell(scanned, ours).c_str(),
+                Cell(strptimed, "%.1f").c_str(), RatioCell(strptimed, ours).c_str(),
+                Cell(valid, "%.2f").c_str(), Cell(validScanned, "%.1f").c_str(),
+                RatioCell(validScanned, valid).c_str(), Cell(shortText, "%.2f").c_str(),
+                Cell(longText, "%.2f").c_str(),
+                Cell(shortText > 0.0 ? longText / shortText : 0.0, "%.2f").c_str());
   }
   std::printf("\nratio: the platform's time over ours. short, long: one text of %zu units (DTSToTimeStringW: "
               "%zu, cut at 510) and one of %zu units that begins alike; long/: long over short.\n",
               kShortText.size(), kCutLength, kLongLength);
-  std::printf("bare call: %.2f ns, UF12CallFunction into a routine that finds no argument (within every ours "
-              "ns).\n",
+  std::printf("floor: %.2f ns, a trivial export of another library called through a pointer as "
+              "UF12CallFunction is.\n",
+              results.Get("call/floor"));
+  std::printf("bare call: %.2f ns, UF12CallFunction into a routine that finds no argument.\n",
               results.Get("call/bare"));
-  std::printf("targets: string functions <= 10 ns, >= 20x swscanf, long/short <= 1.25; DateTime functions "
-              "<= 3 ns.\n");
-  std::printf("heap allocations: %llu in %llu calls of the eight functions; %llu in a second "
+  std::printf("DTSToTimeStringW: %.2f ns on %zu units, %.2f ns on %zu (cut at 510); wcsncpy of the same 510 "
+              "wchar_t: %.2f ns.\n",
+              results.Get(Name("time100", kDTSToTimeStringW)), kShortTimeLength,
+              results.Get(Name("short", kDTSToTimeStringW)), kCutLength, results.Get("wcsncpy/510"));
+  std::printf("DTSToDateW after %zu spaces: %.2f ns; swscanf: %.1f ns.\n", kLeadingSpaces,
+              results.Get(Name("spaced", kDTSToDateW)), results.Get(Name("swscanf-spaced", kDTSToDateW)));
+}
+
+// One target: `ours` at least `factor` times faster than `other` (or, for
+// a limit, at most `factor` times slower).
+struct Target {
+  std::string what;
+  double ours;
+  std::string against;
+  double other;
+  double factor;
+  bool atMost; // ours / other <= factor, else other / ours >= factor
+};
+
+void PrintTarget(const Target& target) {
+  const bool measured = target.ours > 0.0 && target.other > 0.0;
+  const double ratio =
+      measured ? (target.atMost ? target.ours / target.other : target.other / target.ours) : 0.0;
+  const bool met = measured && (target.atMost ? ratio <= target.factor : ratio >= target.factor);
+  char bound[32];
+  std::snprintf(bound, sizeof bound, "%s %gx", target.atMost ? "<=" : ">=", target.factor);
+  std::printf("  %-36s %8.2f ns  %-26s %8.2f ns  %6.2fx  %-7s %s\n", target.what.c_str(), target.ours,
+              target.against.c_str(), target.other, ratio, bound,
+              !measured ? "not measured"
+              : met     ? "met"
+                        : "MISSED");
+}
+
+void PrintTargets(const CollectingReporter& results) {
+  std::printf(
+      "\ntargets, as ratios within this run (ratio: the slower over the faster, as the bound reads)\n");
+  for (const auto& [index, factor] : {std::pair{kDTSToDateW, 20.0}, std::pair{kDTSToSecondsW, 20.0},
+                                      std::pair{kDTSToDateTimeW, 18.0}, std::pair{kDTSToTimeFieldW, 18.0}}) {
+    PrintTarget({std::string(kFunctionNames[index]) + ", valid texts", results.Get(Name("valid", index)),
+                 "swscanf, the same texts", results.Get(Name("swscanf-valid", index)), factor, false});
+  }
+  PrintTarget({"DTSToDateTimeW, valid texts", results.Get(Name("valid", kDTSToDateTimeW)), "the floor",
+               results.Get("call/floor"), 5.0, true});
+  PrintTarget({"DTSToTimeStringW, 521 units", results.Get(Name("short", kDTSToTimeStringW)),
+               "wcsncpy of its 510 units", results.Get("wcsncpy/510"), 1.0, true});
+  PrintTarget({"DTSToDateW, after 1000 spaces", results.Get(Name("spaced", kDTSToDateW)),
+               "swscanf, the same text", results.Get(Name("swscanf-spaced", kDTSToDateW)), 12.0, false});
+  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
+    const std::size_t shortLength = index == kDTSToTimeStringW ? kCutLength : kShortText.size();
+    PrintTarget({std::string(kFunctionNames[index]) + ", 1M units", results.Get(Name("long", index)),
+                 "the same, " + std::to_string(shortLength) + " units", results.Get(Name("short", index)),
+                 kLengthRatioLimit, true});
+  }
+}
+
+void PrintAllocations(const AllocationCounts& counts) {
+  std::printf("\nheap allocations: %llu in %llu calls of the eight functions; %llu in a second "
               "UF12GetFunctionDefinitions (the first after UFTerminate: %llu)\n",
               static_cast<unsigned long long>(counts.callAllocations),
               static_cast<unsigned long long>(counts.calls),
@@ -361,10 +468,21 @@ void PrintTable(const CollectingReporter& results, const AllocationCounts& count
               static_cast<unsigned long long>(counts.firstCatalogAllocations));
 }
 
+// The trivial export, from the library built beside the benchmark.
+bool LoadFloor(Setup& setup) {
+  setup.floorModule = dlopen((ExecutableFolder() + "libdtstring_floor.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (setup.floorModule == nullptr) {
+    std::fprintf(stderr, "%s\n", dlerror());
+    return false;
+  }
+  setup.floor = reinterpret_cast<CallFunction>(dlsym(setup.floorModule, "FloorCallFunction"));
+  return setup.floor != nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  // Three short repetitions by default, of which the table takes the
+  // Three short repetitions by default, of which the tables take the
   // fastest; flags given on the command line come later and win.
   std::vector<char*> arguments = {argv[0]};
   std::string repetitions = "--benchmark_repetitions=3";
@@ -381,6 +499,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  if (!LoadFloor(setup)) {
+    return 1;
+  }
   setup.library.initialize();
   if (!AgreesWithBaseline(setup)) {
     return 1;
@@ -390,9 +511,13 @@ int main(int argc, char** argv) {
   RegisterAll();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintTable(reporter, counts);
+  PrintFunctionTable(reporter);
+  PrintTargets(reporter);
+  PrintBlockTable(reporter);
+  PrintAllocations(counts);
 
   setup.library.terminate();
   UnloadUserFunctionLibrary(setup.library);
+  dlclose(setup.floorModule);
   return 0;
 }

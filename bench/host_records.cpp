@@ -6,7 +6,7 @@ using namespace host_layout;
 
 namespace {
 
-void Link(HostCall& call) {
+void Link(CallRecords& call) {
   std::memset(&call, 0, sizeof call);
   StoreAt<const void*>(call.invocation, kInvocationFirstArgument, call.argument);
   StoreAt<const void*>(call.argument, kArgumentNext, nullptr);
@@ -14,20 +14,22 @@ void Link(HostCall& call) {
 
 } // namespace
 
-void BindText(HostCall& call, const char16_t* text, char16_t* output) {
+void BindText(CallRecords& call, const char16_t* text, char16_t* output) {
   Link(call);
   StoreAt(call.argument, kArgumentValue, text);
   StoreAt(call.invocation, kInvocationResultArea, output);
 }
 
-void BindDateTime(HostCall& call, int32_t dayNumber, int32_t secondsOfDay) {
+void BindDateTime(CallRecords& call, int32_t dayNumber, int32_t secondsOfDay) {
   Link(call);
   StoreAt(call.argument, kArgumentValue + kValueDay, dayNumber);
   StoreAt(call.argument, kArgumentValue + kValueSeconds, secondsOfDay);
 }
 
-int32_t ResultInt32(const HostCall& call, std::size_t within) {
+int32_t ResultInt32(const CallRecords& call, std::size_t within) {
   return LoadAt<int32_t>(call.invocation, kInvocationResultArea + within);
 }
 
-double ResultNumber(const HostCall& call) { return LoadAt<double>(call.invocation, kInvocationResultArea); }
+double ResultNumber(const CallRecords& call) {
+  return LoadAt<double>(call.invocation, kInvocationResultArea);
+}

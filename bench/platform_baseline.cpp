@@ -20,6 +20,19 @@ constexpr int32_t kScratchCapacity = 32;
 uint16_t Low16(int value) { return static_cast<uint16_t>(value); }
 } // namespace
 
+PlatformCopy::PlatformCopy(const char16_t* text) : output_(kResultCapacity) {
+  for (; *text != 0; ++text) {
+    wide_.push_back(static_cast<wchar_t>(*text));
+  }
+  wide_.push_back(0);
+}
+
+wchar_t PlatformCopy::Copy() {
+  std::wcsncpy(output_.data(), wide_.data() + std::min(wide_.size() - 1, kTimePartStart),
+               kResultCapacity - 1);
+  return output_[0];
+}
+
 PlatformBaseline::PlatformBaseline(std::size_t longestText)
     : wide_(longestText + 1), wideOutput_(kResultCapacity), narrow_(longestText + 1) {}
 

@@ -15,6 +15,18 @@ struct DateAndTime {
   int32_t secondsOfDay;
 };
 
+// The C library's own copy of a widened text: wcsncpy of the units from
+// position 11 on, at most 510 of them, the copy DTSToTimeStringW makes.
+class PlatformCopy {
+public:
+  explicit PlatformCopy(const char16_t* text);
+  wchar_t Copy();
+
+private:
+  std::vector<wchar_t> wide_;
+  std::vector<wchar_t> output_;
+};
+
 class PlatformBaseline {
 public:
   explicit PlatformBaseline(std::size_t longestText);

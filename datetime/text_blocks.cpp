@@ -1,0 +1,368 @@
+#include "text_blocks.h"
+
+#include <emmintrin.h>
+#include <tmmintrin.h>
+
+#include <algorithm>
+
+#include "text_scan.h"
+
+namespace dts {
+
+namespace {
+
+constexpr std::size_t kBlockUnits = 8;
+constexpr std::size_t kGroupBytes = 64;
+
+__m128i LoadUnits(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
+void StoreUnits(char16_t* out, __m128i units) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units); }
+
+// The index of the first unit whose bits are set in a byte mask of
+// _mm_movemask_epi8 (two bits per unit); the mask is not 0.
+std::size_t FirstMarkedUnit(uint64_t mask) { return static_cast<std::size_t>(__builtin_ctzll(mask)) / 2; }
+
+// The four blocks of a 64-byte aligned group of units.
+struct Group {
+  __m128i blocks[4];
+};
+
+// Whether the group holds a terminator: one mask for all four blocks.
+bool HoldsTerminator(const Group& group) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i first =
+      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero));
+  const __m128i second =
+      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero));
+  return _mm_movemask_epi8(_mm_or_si128(first, second)) != 0;
+}
+
+// Two mask bits per unit of the group, set for each terminator unit.
+uint64_t TerminatorBits(const Group& group) {
+  uint64_t mask = 0;
+  for (int block = 0; block < 4; ++block) {
+    const auto bits =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(group.blocks[block], _mm_setzero_si128())));
+    mask |= static_cast<uint64_t>(bits) << (16 * block);
+  }
+  return mask;
+}
+
+// The mask bits for the scan white-space units among eight: space, or a
+// unit from tab (9) to carriage return (13).
+uint32_t SpaceUnits(__m128i units) {
+  const __m128i space = _mm_cmpeq_epi16(units, _mm_set1_epi16(u' '));
+  const __m128i fromTab = _mm_sub_epi16(units, _mm_set1_epi16(u'\t'));
+  const __m128i control =
+      _mm_cmpeq_epi16(_mm_subs_epu16(fromTab, _mm_set1_epi16(u'\r' - u'\t')), _mm_setzero_si128());
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(space, control)));
+}
+
+constexpr uint32_t kAllUnits = 0xFFFF;
+
+} // namespace
+
+// The one function that reads past a terminator, as strlen implementations
+// do: it loads the aligned 64-byte groups that hold the text's units, from
+// the one that holds the first unit to the one that holds the terminator or
+// unit `limit - 1`. An aligned group never crosses a page boundary, so each
+// lies in a page that holds a unit of the text. The bytes before the text
+// are shifted out of the first group's mask, and the units after the first
+// terminator decide nothing. The sanitizers would report those bytes of
+// another object, so they do not check this function; its helpers get the
+// loaded blocks, not the memory.
+__attribute__((no_sanitize("address", "thread"))) std::size_t UnitsBeforeTerminator(const char16_t* text,
+                                                                                    std::size_t limit) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  // Units at an odd address straddle the aligned blocks.
+  if (limit == 0 || address % sizeof(char16_t) != 0) {
+    return plain::UnitsBeforeTerminator(text, limit);
+  }
+  // Bytes of the group before the text; then the text's units before it.
+  std::size_t skipped = address % kGroupBytes;
+  const auto* aligned = reinterpret_cast<const __m128i*>(address - skipped);
+  std::size_t before = 0;
+  for (;;) {
+    const Group group = {{_mm_load_si128(aligned), _mm_load_si128(aligned + 1), _mm_load_si128(aligned + 2),
+                          _mm_load_si128(aligned + 3)}};
+    if (HoldsTerminator(group)) {
+      const uint64_t terminators = TerminatorBits(group) >> skipped;
+      if (terminators != 0) {
+        return std::min(before + FirstMarkedUnit(terminators), limit);
+      }
+    }
+    before += (kGroupBytes - skipped) / sizeof(char16_t);
+    if (before >= limit) {
+      return limit;
+    }
+    skipped = 0;
+    aligned += 4;
+  }
+}
+
+// Every unit looked at lies before the terminator: each chunk is measured
+// first, and its units are then tested eight at a time. The chunks grow, so
+// that a short run of white space costs one short measurement.
+const char16_t* SkipScanSpace(const char16_t* text) {
+  std::size_t chunk = 2 * kBlockUnits;
+  while (IsScanSpace(*text)) {
+    const std::size_t readable = UnitsBeforeTerminator(text, chunk);
+    std::size_t unit = 0;
+    for (; unit + kBlockUnits <= readable; unit += kBlockUnits) {
+      const uint32_t others = ~SpaceUnits(LoadUnits(text + unit)) & kAllUnits;
+      if (others != 0) {
+        return text + unit + FirstMarkedUnit(others);
+      }
+    }
+    for (; unit < readable; ++unit) {
+      if (!IsScanSpace(text[unit])) {
+        return text + unit;
+      }
+    }
+    text += readable;
+    chunk = std::min<std::size_t>(2 * chunk, 1024);
+  }
+  return text;
+}
+
+// Eight units at a time, four blocks to a step while they fit; the last
+// block overlaps the one before it, so that no unit past the copied ones
+// is written.
+std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
+  const std::size_t length = UnitsBeforeTerminator(text, limit);
+  if (length < kBlockUnits) {
+    std::copy(text, text + length, out);
+  } else {
+    std::size_t unit = 0;
+    for (; unit + 4 * kBlockUnits <= length; unit += 4 * kBlockUnits) {
+      const __m128i first = LoadUnits(text + unit);
+      const __m128i second = LoadUnits(text + unit + kBlockUnits);
+      const __m128i third = LoadUnits(text + unit + 2 * kBlockUnits);
+      const __m128i fourth = LoadUnits(text + unit + 3 * kBlockUnits);
+      StoreUnits(out + unit, first);
+      StoreUnits(out + unit + kBlockUnits, second);
+      StoreUnits(out + unit + 2 * kBlockUnits, third);
+      StoreUnits(out + unit + 3 * kBlockUnits, fourth);
+    }
+    for (; unit + kBlockUnits < length; unit += kBlockUnits) {
+      StoreUnits(out + unit, LoadUnits(text + unit));
+    }
+    StoreUnits(out + length - kBlockUnits, LoadUnits(text + length - kBlockUnits));
+  }
+  out[length] = 0;
+  return length;
+}
+
+namespace {
+
+// The layout is read in three loads of eight units, at 0, 8 and 11.
+constexpr std::size_t kSecondLoad = 8;
+constexpr std::size_t kThirdLoad = 11;
+
+// Each unit less its pattern unit must not exceed its limit: 9 for a digit
+// ('0' to '9'), 0 for a separator, all ones for a unit that may be anything
+// (10, and those another load covers).
+template <typename Unit, std::size_t kLanes> struct LanePattern {
+  Unit units[kLanes];
+  Unit limits[kLanes];
+};
+constexpr uint16_t kAny = 0xFFFF;
+constexpr LanePattern<uint16_t, 8> kUnits0To7 = {{'0', '0', '0', '0', '/', '0', '0', '/'},
+                                                 {9, 9, 9, 9, 0, 9, 9, 0}};
+constexpr LanePattern<uint16_t, 8> kUnits8To15 = {{'0', '0', 0, '0', '0', ':', '0', '0'},
+                                                  {9, 9, kAny, 9, 9, 0, 9, 9}};
+constexpr LanePattern<uint16_t, 8> kUnits11To18 = {{'0', '0', ':', '0', '0', ':', '0', '0'},
+                                                   {kAny, kAny, kAny, kAny, kAny, 0, 9, 9}};
+
+template <typename T, std::size_t kLanes> __m128i Lanes(const T (&values)[kLanes]) {
+  static_assert(sizeof values == sizeof(__m128i), "one vector");
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+}
+
+// The units less their pattern; lanes beyond their limits leave bits in
+// `excess`.
+__m128i LessPattern(__m128i units, const LanePattern<uint16_t, 8>& pattern, __m128i& excess) {
+  const __m128i values = _mm_sub_epi16(units, Lanes(pattern.units));
+  excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
+  return values;
+}
+
+bool NoExcess(__m128i zeroWhereWithin) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(zeroWhereWithin)) == kAllUnits;
+}
+
+// pmaddwd gives 32-bit lane k as w[2k] * v[2k] + w[2k+1] * v[2k+1].
+// Units 0-7, "YYYY/MM/": the year's high and low pairs, 10 x the month's
+// first digit and its second digit.
+constexpr int16_t kYearMonthWeights[8] = {10, 1, 10, 1, 0, 10, 1, 0};
+// Units 8-15, "DD?hh:mm": the day in lane 0 and the minutes in lane 3.
+// Units 11-18, "hh:mm:ss": the hours in lane 0 and the seconds in lane 3.
+constexpr int16_t kOuterPairWeights[8] = {10, 1, 0, 0, 0, 0, 10, 1};
+// 32-bit lanes of values below 2^15 times 100, 1, 1, 1.
+constexpr int16_t kHundredsWeights[8] = {100, 0, 1, 0, 1, 0, 1, 0};
+
+// Lane order of two vectors for _mm_shuffle_ps: lanes 0 and 1 of the
+// result from the first vector, 2 and 3 from the second.
+template <int kFirst0, int kFirst1, int kSecond2, int kSecond3> __m128i Pick(__m128i first, __m128i second) {
+  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second),
+                                         _MM_SHUFFLE(kSecond3, kSecond2, kFirst1, kFirst0)));
+}
+
+static_assert(sizeof(LayoutFields) == 6 * sizeof(int32_t), "six fields, no padding");
+
+// `date` holds year, month, day, hours; the high half of `time` minutes
+// and seconds.
+void StoreFields(__m128i date, __m128i time, LayoutFields& fields) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&fields), date);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&fields.minutes), _mm_unpackhi_epi64(time, time));
+}
+
+} // namespace
+
+namespace x86 {
+
+bool ReadWholeLayoutSse2(const char16_t* text, LayoutFields& fields) {
+  if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
+    return false;
+  }
+  __m128i excess = _mm_setzero_si128();
+  const __m128i yearMonth = LessPattern(LoadUnits(text), kUnits0To7, excess);
+  const __m128i dayMinutes = LessPattern(LoadUnits(text + kSecondLoad), kUnits8To15, excess);
+  const __m128i hoursSeconds = LessPattern(LoadUnits(text + kThirdLoad), kUnits11To18, excess);
+  if (!NoExcess(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) {
+    return false;
+  }
+  // [year / 100, year % 100, 10 x month tens, month ones]
+  const __m128i date = _mm_madd_epi16(yearMonth, Lanes(kYearMonthWeights));
+  // [day, 0, 0, minutes] and [hours, 0, 0, seconds]
+  const __m128i day = _mm_madd_epi16(dayMinutes, Lanes(kOuterPairWeights));
+  const __m128i hours = _mm_madd_epi16(hoursSeconds, Lanes(kOuterPairWeights));
+  // [100 x year / 100, 10 x month tens, day, 0] + [year % 100, month ones, 0, hours]
+  const __m128i hundreds = _mm_madd_epi16(Pick<0, 2, 0, 1>(date, day), Lanes(kHundredsWeights));
+  const __m128i fieldsOfDate = _mm_add_epi32(hundreds, Pick<1, 3, 1, 0>(date, hours));
+  StoreFields(fieldsOfDate, _mm_unpackhi_epi32(day, hours), fields);
+  return true;
+}
+
+bool HasSsse3() { return __builtin_cpu_supports("ssse3"); }
+
+} // namespace x86
+
+namespace {
+
+// The SSSE3 form works on bytes: packing with unsigned saturation turns a
+// unit above 255 into 255 or 0, neither a digit nor a separator.
+constexpr uint8_t kAnyByte = 0xFF;
+// Units 0-15, "YYYY/MM/DD?hh:mm".
+constexpr LanePattern<uint8_t, 16> kBytes0To15 = {
+    {'0', '0', '0', '0', '/', '0', '0', '/', '0', '0', 0, '0', '0', ':', '0', '0'},
+    {9, 9, 9, 9, 0, 9, 9, 0, 9, 9, kAnyByte, 9, 9, 0, 9, 9}};
+// Units 11-18 twice: only ":ss" at 16-18 (bytes 5-7) is left to test.
+constexpr LanePattern<uint8_t, 16> kBytes11To18 = {
+    {'0', '0', ':', '0', '0', ':', '0', '0', 0, 0, 0, 0, 0, 0, 0, 0},
+    {kAnyByte, kAnyByte, kAnyByte, kAnyByte, kAnyByte, 0, 9, 9, kAnyByte, kAnyByte, kAnyByte, kAnyByte,
+     kAnyByte, kAnyByte, kAnyByte, kAnyByte}};
+// Digit pairs for pmaddubsw, -1 selecting 0: from units 0-15 the year's
+// two pairs, the month, the day and the hours, each but the year's first
+// followed by an empty pair, so that the sums stand in 32-bit lanes; from
+// units 11-18 the minutes and the seconds, in the upper 32-bit lanes.
+constexpr int8_t kDatePairs[16] = {0, 1, 2, 3, 5, 6, -1, -1, 8, 9, -1, -1, 11, 12, -1, -1};
+constexpr int8_t kTimePairs[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1};
+constexpr int8_t kTensAndOnes[16] = {10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1};
+// The year from its two pairs: 100 x high + low.
+constexpr int16_t kDateFieldWeights[8] = {100, 1, 1, 0, 1, 0, 1, 0};
+
+__m128i LessBytePattern(__m128i bytes, const LanePattern<uint8_t, 16>& pattern, __m128i& excess) {
+  const __m128i values = _mm_sub_epi8(bytes, Lanes(pattern.units));
+  excess = _mm_or_si128(excess, _mm_subs_epu8(values, Lanes(pattern.limits)));
+  return values;
+}
+
+} // namespace
+
+namespace x86 {
+
+__attribute__((target("ssse3"))) bool ReadWholeLayoutSsse3(const char16_t* text, LayoutFields& fields) {
+  if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
+    return false;
+  }
+  const __m128i tail = LoadUnits(text + kThirdLoad);
+  __m128i excess = _mm_setzero_si128();
+  const __m128i head =
+      LessBytePattern(_mm_packus_epi16(LoadUnits(text), LoadUnits(text + kSecondLoad)), kBytes0To15, excess);
+  const __m128i time = LessBytePattern(_mm_packus_epi16(tail, tail), kBytes11To18, excess);
+  if (!NoExcess(_mm_cmpeq_epi8(excess, _mm_setzero_si128()))) {
+    return false;
+  }
+  const __m128i datePairs = _mm_maddubs_epi16(_mm_shuffle_epi8(head, Lanes(kDatePairs)), Lanes(kTensAndOnes));
+  // [year, month, day, hours] and [0, 0, minutes, seconds]
+  StoreFields(_mm_madd_epi16(datePairs, Lanes(kDateFieldWeights)),
+              _mm_maddubs_epi16(_mm_shuffle_epi8(time, Lanes(kTimePairs)), Lanes(kTensAndOnes)), fields);
+  return true;
+}
+
+} // namespace x86
+
+bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+  return x86::HasSsse3() ? x86::ReadWholeLayoutSsse3(text, fields) : x86::ReadWholeLayoutSse2(text, fields);
+}
+
+namespace plain {
+
+std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
+  std::size_t length = 0;
+  while (length < limit && text[length] != 0) {
+    ++length;
+  }
+  return length;
+}
+
+const char16_t* SkipScanSpace(const char16_t* text) {
+  while (IsScanSpace(*text)) {
+    ++text;
+  }
+  return text;
+}
+
+std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
+  std::size_t length = 0;
+  for (; length < limit && text[length] != 0; ++length) {
+    out[length] = text[length];
+  }
+  out[length] = 0;
+  return length;
+}
+
+namespace {
+
+constexpr char16_t kLayout[] = u"0000/00/00?00:00:00";
+
+// The value of the digits at [first, last).
+int32_t DigitsValue(const char16_t* text, std::size_t first, std::size_t last) {
+  int32_t value = 0;
+  for (std::size_t unit = first; unit < last; ++unit) {
+    value = value * 10 + (text[unit] - u'0');
+  }
+  return value;
+}
+
+} // namespace
+
+bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+  if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
+    return false;
+  }
+  for (std::size_t unit = 0; unit < kLayoutUnits; ++unit) {
+    const char16_t expected = kLayout[unit];
+    if ((expected == u'0' && !IsScanDigit(text[unit])) ||
+        ((expected == u'/' || expected == u':') && text[unit] != expected)) {
+      return false;
+    }
+  }
+  fields = {DigitsValue(text, 0, 4),   DigitsValue(text, 5, 7),   DigitsValue(text, 8, 10),
+            DigitsValue(text, 11, 13), DigitsValue(text, 14, 16), DigitsValue(text, 17, 19)};
+  return true;
+}
+
+} // namespace plain
+
+} // namespace dts
