@@ -48,17 +48,16 @@ template <bool (*Layout)(const char16_t*, dts::LayoutFields&)> bool ReadLayout(c
 
 struct BlockRow {
   const char* label;
-  const char* forms[3]; // benchmark names of the forms, the plain one last; null where there is none
+  const char* fast; // benchmark names of the two forms
+  const char* plain;
 };
 
 const BlockRow kRows[] = {
-    {"UnitsBeforeTerminator, 19 units of a valid text",
-     {"block/terminator19", nullptr, "block/terminator19/plain"}},
-    {"UnitsBeforeTerminator, 510 units", {"block/terminator510", nullptr, "block/terminator510/plain"}},
-    {"SkipScanSpace, 1000 spaces", {"block/space1000", nullptr, "block/space1000/plain"}},
-    {"CopyTextPrefix, 510 units", {"block/copy510", nullptr, "block/copy510/plain"}},
-    {"ReadWholeLayout (SSE2, SSSE3), valid texts",
-     {"block/layout/sse2", "block/layout/ssse3", "block/layout/plain"}},
+    {"UnitsBeforeTerminator, 19 units of a valid text", "block/terminator19", "block/terminator19/plain"},
+    {"UnitsBeforeTerminator, 510 units", "block/terminator510", "block/terminator510/plain"},
+    {"SkipScanSpace, 1000 spaces", "block/space1000", "block/space1000/plain"},
+    {"CopyTextPrefix, 510 units", "block/copy510", "block/copy510/plain"},
+    {"ReadWholeLayout, valid texts", "block/layout", "block/layout/plain"},
 };
 
 } // namespace
@@ -101,25 +100,19 @@ void RegisterBlockRows(const std::vector<const char16_t*>& validTexts) {
                                         kTimeTextUnits);
     });
   });
-  RegisterBenchmark("block/layout/sse2",
-                    [](State& s) { OnValidTexts(s, ReadLayout<dts::x86::ReadWholeLayoutSse2>); });
-  if (dts::x86::HasSsse3()) {
-    RegisterBenchmark("block/layout/ssse3",
-                      [](State& s) { OnValidTexts(s, ReadLayout<dts::x86::ReadWholeLayoutSsse3>); });
-  }
+  RegisterBenchmark("block/layout", [](State& s) { OnValidTexts(s, ReadLayout<dts::ReadWholeLayout>); });
   RegisterBenchmark("block/layout/plain",
                     [](State& s) { OnValidTexts(s, ReadLayout<dts::plain::ReadWholeLayout>); });
 }
 
 void PrintBlockTable(const CollectingReporter& results) {
   std::printf("\nblock readers alone, ns per call\n");
-  std::printf("%-46s %8s %8s %8s %7s\n", "reader", "fast", "SSSE3", "plain", "plain/");
+  std::printf("%-46s %8s %8s %7s\n", "reader", "fast", "plain", "plain/");
   for (const BlockRow& row : kRows) {
-    const double fast = results.Get(row.forms[0]);
-    const double second = row.forms[1] != nullptr ? results.Get(row.forms[1]) : 0.0;
-    const double plain = results.Get(row.forms[2]);
-    std::printf("%-46s %8s %8s %8s %7s\n", row.label, Cell(fast, "%.2f").c_str(),
-                Cell(second, "%.2f").c_str(), Cell(plain, "%.2f").c_str(), RatioCell(plain, fast).c_str());
+    const double fast = results.Get(row.fast);
+    const double plain = results.Get(row.plain);
+    std::printf("%-46s %8s %8s %7s\n", row.label, Cell(fast, "%.2f").c_str(), Cell(plain, "%.2f").c_str(),
+                RatioCell(plain, fast).c_str());
   }
-  std::printf("plain/: the plain form's time over the fast one's (SSE2 for the layout).\n");
+  std::printf("plain/: the plain form's time over the fast one's.\n");
 }

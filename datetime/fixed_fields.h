@@ -27,7 +27,7 @@ using FixedFieldValues = std::array<int32_t, kFixedFieldCount>;
 int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 
 // The six fields by FieldToInt, the year, month and day first; the fields
-// before `first` are not read and hold 0.
+// before `first` hold 0.
 FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first = kYear);
 
 // The fast path of ReadFixedFields: false, with `values` untouched, unless

@@ -1,7 +1,6 @@
 #include "text_blocks.h"
 
 #include <emmintrin.h>
-#include <tmmintrin.h>
 
 #include <algorithm>
 
@@ -159,19 +158,17 @@ constexpr std::size_t kSecondLoad = 8;
 constexpr std::size_t kThirdLoad = 11;
 
 // Each unit less its pattern unit must not exceed its limit: 9 for a digit
-// ('0' to '9'), 0 for a separator, all ones for a unit that may be anything
-// (10, and those another load covers).
-template <typename Unit, std::size_t kLanes> struct LanePattern {
-  Unit units[kLanes];
-  Unit limits[kLanes];
+// ('0' to '9'), all ones for a unit that may be anything (the separators,
+// and the units another load covers).
+struct LanePattern {
+  uint16_t units[8];
+  uint16_t limits[8];
 };
 constexpr uint16_t kAny = 0xFFFF;
-constexpr LanePattern<uint16_t, 8> kUnits0To7 = {{'0', '0', '0', '0', '/', '0', '0', '/'},
-                                                 {9, 9, 9, 9, 0, 9, 9, 0}};
-constexpr LanePattern<uint16_t, 8> kUnits8To15 = {{'0', '0', 0, '0', '0', ':', '0', '0'},
-                                                  {9, 9, kAny, 9, 9, 0, 9, 9}};
-constexpr LanePattern<uint16_t, 8> kUnits11To18 = {{'0', '0', ':', '0', '0', ':', '0', '0'},
-                                                   {kAny, kAny, kAny, kAny, kAny, 0, 9, 9}};
+constexpr LanePattern kUnits0To7 = {{'0', '0', '0', '0', 0, '0', '0', 0}, {9, 9, 9, 9, kAny, 9, 9, kAny}};
+constexpr LanePattern kUnits8To15 = {{'0', '0', 0, '0', '0', 0, '0', '0'}, {9, 9, kAny, 9, 9, kAny, 9, 9}};
+constexpr LanePattern kUnits11To18 = {{'0', '0', 0, '0', '0', 0, '0', '0'},
+                                      {kAny, kAny, kAny, kAny, kAny, kAny, 9, 9}};
 
 template <typename T, std::size_t kLanes> __m128i Lanes(const T (&values)[kLanes]) {
   static_assert(sizeof values == sizeof(__m128i), "one vector");
@@ -180,7 +177,7 @@ template <typename T, std::size_t kLanes> __m128i Lanes(const T (&values)[kLanes
 
 // The units less their pattern; lanes beyond their limits leave bits in
 // `excess`.
-__m128i LessPattern(__m128i units, const LanePattern<uint16_t, 8>& pattern, __m128i& excess) {
+__m128i LessPattern(__m128i units, const LanePattern& pattern, __m128i& excess) {
   const __m128i values = _mm_sub_epi16(units, Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
@@ -218,9 +215,7 @@ void StoreFields(__m128i date, __m128i time, LayoutFields& fields) {
 
 } // namespace
 
-namespace x86 {
-
-bool ReadWholeLayoutSse2(const char16_t* text, LayoutFields& fields) {
+bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
   if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
     return false;
   }
@@ -241,69 +236,6 @@ bool ReadWholeLayoutSse2(const char16_t* text, LayoutFields& fields) {
   const __m128i fieldsOfDate = _mm_add_epi32(hundreds, Pick<1, 3, 1, 0>(date, hours));
   StoreFields(fieldsOfDate, _mm_unpackhi_epi32(day, hours), fields);
   return true;
-}
-
-bool HasSsse3() { return __builtin_cpu_supports("ssse3"); }
-
-} // namespace x86
-
-namespace {
-
-// The SSSE3 form works on bytes: packing with unsigned saturation turns a
-// unit above 255 into 255 or 0, neither a digit nor a separator.
-constexpr uint8_t kAnyByte = 0xFF;
-// Units 0-15, "YYYY/MM/DD?hh:mm".
-constexpr LanePattern<uint8_t, 16> kBytes0To15 = {
-    {'0', '0', '0', '0', '/', '0', '0', '/', '0', '0', 0, '0', '0', ':', '0', '0'},
-    {9, 9, 9, 9, 0, 9, 9, 0, 9, 9, kAnyByte, 9, 9, 0, 9, 9}};
-// Units 11-18 twice: only ":ss" at 16-18 (bytes 5-7) is left to test.
-constexpr LanePattern<uint8_t, 16> kBytes11To18 = {
-    {'0', '0', ':', '0', '0', ':', '0', '0', 0, 0, 0, 0, 0, 0, 0, 0},
-    {kAnyByte, kAnyByte, kAnyByte, kAnyByte, kAnyByte, 0, 9, 9, kAnyByte, kAnyByte, kAnyByte, kAnyByte,
-     kAnyByte, kAnyByte, kAnyByte, kAnyByte}};
-// Digit pairs for pmaddubsw, -1 selecting 0: from units 0-15 the year's
-// two pairs, the month, the day and the hours, each but the year's first
-// followed by an empty pair, so that the sums stand in 32-bit lanes; from
-// units 11-18 the minutes and the seconds, in the upper 32-bit lanes.
-constexpr int8_t kDatePairs[16] = {0, 1, 2, 3, 5, 6, -1, -1, 8, 9, -1, -1, 11, 12, -1, -1};
-constexpr int8_t kTimePairs[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1};
-constexpr int8_t kTensAndOnes[16] = {10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1};
-// The year from its two pairs: 100 x high + low.
-constexpr int16_t kDateFieldWeights[8] = {100, 1, 1, 0, 1, 0, 1, 0};
-
-__m128i LessBytePattern(__m128i bytes, const LanePattern<uint8_t, 16>& pattern, __m128i& excess) {
-  const __m128i values = _mm_sub_epi8(bytes, Lanes(pattern.units));
-  excess = _mm_or_si128(excess, _mm_subs_epu8(values, Lanes(pattern.limits)));
-  return values;
-}
-
-} // namespace
-
-namespace x86 {
-
-__attribute__((target("ssse3"))) bool ReadWholeLayoutSsse3(const char16_t* text, LayoutFields& fields) {
-  if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
-    return false;
-  }
-  const __m128i tail = LoadUnits(text + kThirdLoad);
-  __m128i excess = _mm_setzero_si128();
-  const __m128i head =
-      LessBytePattern(_mm_packus_epi16(LoadUnits(text), LoadUnits(text + kSecondLoad)), kBytes0To15, excess);
-  const __m128i time = LessBytePattern(_mm_packus_epi16(tail, tail), kBytes11To18, excess);
-  if (!NoExcess(_mm_cmpeq_epi8(excess, _mm_setzero_si128()))) {
-    return false;
-  }
-  const __m128i datePairs = _mm_maddubs_epi16(_mm_shuffle_epi8(head, Lanes(kDatePairs)), Lanes(kTensAndOnes));
-  // [year, month, day, hours] and [0, 0, minutes, seconds]
-  StoreFields(_mm_madd_epi16(datePairs, Lanes(kDateFieldWeights)),
-              _mm_maddubs_epi16(_mm_shuffle_epi8(time, Lanes(kTimePairs)), Lanes(kTensAndOnes)), fields);
-  return true;
-}
-
-} // namespace x86
-
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
-  return x86::HasSsse3() ? x86::ReadWholeLayoutSsse3(text, fields) : x86::ReadWholeLayoutSse2(text, fields);
 }
 
 namespace plain {
@@ -334,7 +266,7 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
 
 namespace {
 
-constexpr char16_t kLayout[] = u"0000/00/00?00:00:00";
+constexpr char16_t kLayout[] = u"0000?00?00?00?00?00";
 
 // The value of the digits at [first, last).
 int32_t DigitsValue(const char16_t* text, std::size_t first, std::size_t last) {
@@ -352,9 +284,7 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
     return false;
   }
   for (std::size_t unit = 0; unit < kLayoutUnits; ++unit) {
-    const char16_t expected = kLayout[unit];
-    if ((expected == u'0' && !IsScanDigit(text[unit])) ||
-        ((expected == u'/' || expected == u':') && text[unit] != expected)) {
+    if (kLayout[unit] == u'0' && !IsScanDigit(text[unit])) {
       return false;
     }
   }

@@ -27,8 +27,9 @@ const char16_t* SkipScanSpace(const char16_t* text);
 // is written.
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 
-// The six fields of "YYYY/MM/DD?hh:mm:ss": digits at 0-3, 5-6, 8-9,
-// 11-12, 14-15 and 17-18, '/' at 4 and 7, ':' at 13 and 16, any unit at 10.
+// The six fields of the fixed layout "YYYY/MM/DD hh:mm:ss": digits at
+// 0-3, 5-6, 8-9, 11-12, 14-15 and 17-18; the units at 4, 7, 10, 13 and 16
+// may be anything but the terminator.
 struct LayoutFields {
   int32_t year;
   int32_t month;
@@ -39,10 +40,9 @@ struct LayoutFields {
 };
 constexpr std::size_t kLayoutUnits = 19;
 
-// True, with the six values in `fields`, when the text's first 19 units
-// hold exactly that layout; a text that ends sooner or has anything else
-// in a digit or separator position gives false and leaves `fields` as it
-// was. What follows unit 18 is not looked at.
+// True, with the six values in `fields`, when the text holds units 0 to 18
+// and every one of the fourteen digit positions holds a digit; otherwise
+// false, with `fields` as it was. What follows unit 18 is not looked at.
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 
 namespace plain {
@@ -51,15 +51,5 @@ const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 } // namespace plain
-
-// The two forms ReadWholeLayout chooses between on x86-64: SSE2, which
-// every such processor has, and SSSE3, taken only where the processor
-// reports it. Declared for the tests and the benchmark.
-namespace x86 {
-bool ReadWholeLayoutSse2(const char16_t* text, LayoutFields& fields);
-bool HasSsse3();
-// Only where HasSsse3().
-bool ReadWholeLayoutSsse3(const char16_t* text, LayoutFields& fields);
-} // namespace x86
 
 } // namespace dts

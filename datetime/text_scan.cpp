@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "text_blocks.h"
+
 namespace dts {
 
 const ScanLayout kDateScanLayout = {3, {4, 2, 2, 0}, {u'/', u'/', 0}};
@@ -66,9 +68,7 @@ bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t fie
     cursor += width;
     return true;
   }
-  while (IsScanSpace(*cursor)) {
-    ++cursor;
-  }
+  cursor = SkipScanSpace(cursor);
   const char16_t* next = ReadSignedDecimal(cursor, width, &values[field]);
   if (next == nullptr) {
     return false;
@@ -108,26 +108,10 @@ std::size_t BoundedLength(const char16_t* text, std::size_t limit) {
   return length;
 }
 
-// Copies in blocks of eight units while the room allows, so that only the
-// terminator is tested for each unit; the terminator is copied like any
-// unit and ends the copy.
 void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity) {
-  if (capacity == 0) {
-    return;
+  if (capacity != 0) {
+    CopyTextPrefix(out, text, capacity - 1);
   }
-  constexpr std::size_t kBlock = 8;
-  std::size_t room = capacity - 1;
-  for (; room >= kBlock; room -= kBlock, out += kBlock, text += kBlock) {
-    for (std::size_t i = 0; i < kBlock; ++i) {
-      if ((out[i] = text[i]) == 0) {
-        return;
-      }
-    }
-  }
-  for (; room > 0 && *text != 0; --room) {
-    *out++ = *text++;
-  }
-  *out = 0;
 }
 
 } // namespace dts

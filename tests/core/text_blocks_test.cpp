@@ -182,21 +182,6 @@ TEST(CopyTextPrefix, WritesWhatThePlainCopyWritesAndNothingElse) {
 
 using LayoutReader = bool (*)(const char16_t*, dts::LayoutFields&);
 
-struct NamedReader {
-  const char* name;
-  LayoutReader read;
-};
-
-// Every form this processor can run.
-std::vector<NamedReader> LayoutReaders() {
-  std::vector<NamedReader> readers = {{"ReadWholeLayout", dts::ReadWholeLayout},
-                                      {"SSE2", dts::x86::ReadWholeLayoutSse2}};
-  if (dts::x86::HasSsse3()) {
-    readers.push_back({"SSSE3", dts::x86::ReadWholeLayoutSsse3});
-  }
-  return readers;
-}
-
 constexpr dts::LayoutFields kUntouched = {-7, -7, -7, -7, -7, -7};
 
 struct LayoutResult {
@@ -227,11 +212,9 @@ std::string Describe(const LayoutResult& result) {
 void ExpectLikePlain(Placements& placements, std::u16string_view text) {
   placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
     const LayoutResult expected = Read(dts::plain::ReadWholeLayout, placed);
-    for (const NamedReader& reader : LayoutReaders()) {
-      const LayoutResult result = Read(reader.read, placed);
-      ASSERT_TRUE(result == expected) << reader.name << " on \"" << Printable(text) << "\" " << where << ": "
-                                      << Describe(result) << ", plain " << Describe(expected);
-    }
+    const LayoutResult result = Read(dts::ReadWholeLayout, placed);
+    ASSERT_TRUE(result == expected) << "\"" << Printable(text) << "\" " << where << ": " << Describe(result)
+                                    << ", plain " << Describe(expected);
   });
 }
 
@@ -250,28 +233,27 @@ const LayoutCase kLayoutCases[] = {
     {u"2004/02/29", {false, kUntouched}},
     {u"", {false, kUntouched}},
     {u" 2004/02/29 13:45:07", {false, kUntouched}},
-    {u"2004-02-29 13:45:07", {false, kUntouched}},
-    {u"2004/02/29 13.45.07", {false, kUntouched}},
+    {u"2004-02-29 13.45.07", {true, {2004, 2, 29, 13, 45, 7}}},
+    {u"2004\uFFFF02\u003002T13\u0100"
+     u"45 07",
+     {true, {2004, 2, 2, 13, 45, 7}}},
     {u"2004/2/29 13:45:07", {false, kUntouched}},
     {u"2004/02/29 1:45:07 ", {false, kUntouched}},
     {u"2004/02/29 +1:45:07", {false, kUntouched}},
     {u"2004/02/29 13:45:\u0660\u0667", {false, kUntouched}},
 };
 
-TEST(ReadWholeLayout, TakesExactlyTheFullLayout) {
+TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
   for (const LayoutCase& layoutCase : kLayoutCases) {
-    for (const NamedReader& reader : LayoutReaders()) {
-      EXPECT_TRUE(Read(reader.read, layoutCase.text) == layoutCase.expected)
-          << reader.name << " on \"" << Printable(layoutCase.text) << "\"";
-    }
+    EXPECT_TRUE(Read(dts::ReadWholeLayout, layoutCase.text) == layoutCase.expected)
+        << "on \"" << Printable(layoutCase.text) << "\"";
     EXPECT_TRUE(Read(dts::plain::ReadWholeLayout, layoutCase.text) == layoutCase.expected)
         << "plain on \"" << Printable(layoutCase.text) << "\"";
   }
 }
 
 // Units to put into each position of the layout: digits and separators,
-// their neighbours, and units that match one of them in the low byte or
-// that saturate to one when packed into bytes.
+// their neighbours, and units that match one of them in one byte only.
 constexpr char16_t kLayoutProbes[] = {u'0',   u'5',   u'9',   u'/',   u':',   u'/' - 1, u'9' + 1, u' ',
                                       u'+',   u'-',   u'a',   0,      0x0130, 0x012F,   0x013A,   0x3030,
                                       0x8030, 0xFF30, 0x00FF, 0x0660, 0xFF10, 0xFFFF,   0x7FFF,   0x8000};
