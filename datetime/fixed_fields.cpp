@@ -13,10 +13,8 @@ namespace {
 // The scratch area's capacity, less its terminator.
 constexpr int32_t kScratchUnits = 32;
 
-// The units a field reading measures: up to the last field's first unit.
-constexpr std::size_t kFieldReach = static_cast<std::size_t>(kFixedFields[kSeconds].start + 1);
-
-static_assert(kLayoutUnits == kFieldReach + 1, "the whole layout ends with the last field");
+static_assert(kLayoutUnits == kFixedFields[kSeconds].start + kFixedFields[kSeconds].length,
+              "the whole layout ends with the last field");
 
 } // namespace
 
@@ -51,30 +49,38 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+namespace {
+
 // Every field of a text that holds units 0 to 18 with digits in all
 // fourteen units of the six fields reads by FieldToInt as the plain
 // decimal value of its digits: the scratch copy holds exactly those digits,
 // with no white space or sign before them. Such a text is read as a whole.
-bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
+bool ReadDigitUnits(const char16_t* text, FixedFieldValues& values) {
   LayoutFields fields;
-  if (!ReadWholeLayout(text, fields)) {
+  if (!ReadLayoutUnits(text, fields)) {
     return false;
   }
   values = {fields.year, fields.month, fields.day, fields.hours, fields.minutes, fields.seconds};
   return true;
 }
 
-// Otherwise the text is measured once, up to unit 17. A field that starts
-// within the text reads as FieldToInt of the text from that start, which
-// looks at no unit before it; one that starts on or past the terminator is
-// read from the terminator, as empty.
+} // namespace
+
+bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
+  return UnitsBeforeTerminator(text, kLayoutUnits) == kLayoutUnits && ReadDigitUnits(text, values);
+}
+
+// The text is measured once, up to unit 18. A field that starts within the
+// text reads as FieldToInt of the text from that start, which looks at no
+// unit before it; one that starts on or past the terminator is read from
+// the terminator, as empty.
 FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
+  const std::size_t reach = UnitsBeforeTerminator(text, kLayoutUnits);
   FixedFieldValues values{};
-  if (ReadDigitLayout(text, values)) {
+  if (reach == kLayoutUnits && ReadDigitUnits(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);
     return values;
   }
-  const std::size_t reach = BoundedLength(text, kFieldReach);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);

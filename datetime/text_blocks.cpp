@@ -58,43 +58,76 @@ uint32_t SpaceUnits(__m128i units) {
 
 constexpr uint32_t kAllUnits = 0xFFFF;
 
-} // namespace
-
 // The one function that reads past a terminator, as strlen implementations
-// do: it loads the aligned 64-byte groups that hold the text's units, from
-// the one that holds the first unit to the one that holds the terminator or
-// unit `limit - 1`. An aligned group never crosses a page boundary, so each
-// lies in a page that holds a unit of the text. The bytes before the text
-// are shifted out of the first group's mask, and the units after the first
-// terminator decide nothing. The sanitizers would report those bytes of
-// another object, so they do not check this function; its helpers get the
-// loaded blocks, not the memory.
-__attribute__((no_sanitize("address", "thread"))) std::size_t UnitsBeforeTerminator(const char16_t* text,
-                                                                                    std::size_t limit) {
-  const auto address = reinterpret_cast<std::uintptr_t>(text);
-  // Units at an odd address straddle the aligned blocks.
-  if (limit == 0 || address % sizeof(char16_t) != 0) {
-    return plain::UnitsBeforeTerminator(text, limit);
+// do: it loads the aligned 64-byte group at `aligned`, which its callers
+// take only while the group holds a unit of the text that lies before or
+// on its terminator. An aligned group never crosses a page boundary, so it
+// lies in a page that holds that unit. The bytes before the text and those
+// after its terminator decide nothing. The sanitizers would report those
+// bytes as another object's, so they do not check this function; its
+// callers get the loaded blocks, not the memory.
+__attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i* aligned) {
+  return {{_mm_load_si128(aligned), _mm_load_si128(aligned + 1), _mm_load_si128(aligned + 2),
+           _mm_load_si128(aligned + 3)}};
+}
+
+// The groups of a text from the one that holds its first unit on: each
+// step loads one and tells how many of the text's units it holds before a
+// terminator. Units at an odd address straddle the groups, so such a text
+// is not read this way.
+class GroupCursor {
+public:
+  explicit GroupCursor(const char16_t* text)
+      : skipped_(reinterpret_cast<std::uintptr_t>(text) % kGroupBytes),
+        aligned_(reinterpret_cast<const __m128i*>(reinterpret_cast<std::uintptr_t>(text) - skipped_)) {}
+
+  static bool Readable(const char16_t* text) {
+    return reinterpret_cast<std::uintptr_t>(text) % sizeof(char16_t) == 0;
   }
-  // Bytes of the group before the text; then the text's units before it.
-  std::size_t skipped = address % kGroupBytes;
-  const auto* aligned = reinterpret_cast<const __m128i*>(address - skipped);
-  std::size_t before = 0;
-  for (;;) {
-    const Group group = {{_mm_load_si128(aligned), _mm_load_si128(aligned + 1), _mm_load_si128(aligned + 2),
-                          _mm_load_si128(aligned + 3)}};
-    if (HoldsTerminator(group)) {
-      const uint64_t terminators = TerminatorBits(group) >> skipped;
+
+  // The units of the text in the next group, and whether a terminator
+  // follows them within it.
+  struct Step {
+    Group group;
+    std::size_t units;
+    bool ended;
+  };
+
+  Step Next() {
+    Step step{LoadGroup(aligned_), (kGroupBytes - skipped_) / sizeof(char16_t), false};
+    if (HoldsTerminator(step.group)) {
+      const uint64_t terminators = TerminatorBits(step.group) >> skipped_;
       if (terminators != 0) {
-        return std::min(before + FirstMarkedUnit(terminators), limit);
+        step.units = FirstMarkedUnit(terminators);
+        step.ended = true;
       }
     }
-    before += (kGroupBytes - skipped) / sizeof(char16_t);
-    if (before >= limit) {
-      return limit;
+    skipped_ = 0;
+    aligned_ += 4;
+    return step;
+  }
+
+private:
+  std::size_t skipped_; // bytes of the next group before the text
+  const __m128i* aligned_;
+};
+
+constexpr std::size_t kGroupUnits = kGroupBytes / sizeof(char16_t);
+
+} // namespace
+
+std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
+  if (limit == 0 || !GroupCursor::Readable(text)) {
+    return plain::UnitsBeforeTerminator(text, limit);
+  }
+  GroupCursor cursor(text);
+  std::size_t before = 0;
+  for (;;) {
+    const GroupCursor::Step step = cursor.Next();
+    before += step.units;
+    if (step.ended || before >= limit) {
+      return std::min(before, limit);
     }
-    skipped = 0;
-    aligned += 4;
   }
 }
 
@@ -123,32 +156,53 @@ const char16_t* SkipScanSpace(const char16_t* text) {
   return text;
 }
 
-// Eight units at a time, four blocks to a step while they fit; the last
-// block overlaps the one before it, so that no unit past the copied ones
-// is written.
-std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
-  const std::size_t length = UnitsBeforeTerminator(text, limit);
-  if (length < kBlockUnits) {
-    std::copy(text, text + length, out);
-  } else {
-    std::size_t unit = 0;
-    for (; unit + 4 * kBlockUnits <= length; unit += 4 * kBlockUnits) {
-      const __m128i first = LoadUnits(text + unit);
-      const __m128i second = LoadUnits(text + unit + kBlockUnits);
-      const __m128i third = LoadUnits(text + unit + 2 * kBlockUnits);
-      const __m128i fourth = LoadUnits(text + unit + 3 * kBlockUnits);
-      StoreUnits(out + unit, first);
-      StoreUnits(out + unit + kBlockUnits, second);
-      StoreUnits(out + unit + 2 * kBlockUnits, third);
-      StoreUnits(out + unit + 3 * kBlockUnits, fourth);
+namespace {
+
+// Copies `count` units that lie before the terminator, eight at a time; the
+// last block overlaps the one before it, so that no unit past them is
+// written.
+void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
+  if (count < kBlockUnits) {
+    for (std::size_t unit = 0; unit < count; ++unit) {
+      out[unit] = text[unit];
     }
-    for (; unit + kBlockUnits < length; unit += kBlockUnits) {
-      StoreUnits(out + unit, LoadUnits(text + unit));
-    }
-    StoreUnits(out + length - kBlockUnits, LoadUnits(text + length - kBlockUnits));
+    return;
   }
-  out[length] = 0;
-  return length;
+  for (std::size_t unit = 0; unit + kBlockUnits < count; unit += kBlockUnits) {
+    StoreUnits(out + unit, LoadUnits(text + unit));
+  }
+  StoreUnits(out + count - kBlockUnits, LoadUnits(text + count - kBlockUnits));
+}
+
+} // namespace
+
+// One pass over the groups: a group that holds 32 units of the text and no
+// terminator is stored as loaded while the limit allows; the units of the
+// others are copied from the text once they are known.
+std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
+  if (!GroupCursor::Readable(text)) {
+    return plain::CopyTextPrefix(out, text, limit);
+  }
+  GroupCursor cursor(text);
+  std::size_t copied = 0;
+  while (copied < limit) {
+    const GroupCursor::Step step = cursor.Next();
+    if (step.units == kGroupUnits && limit - copied >= kGroupUnits) {
+      for (std::size_t block = 0; block < 4; ++block) {
+        StoreUnits(out + copied + block * kBlockUnits, step.group.blocks[block]);
+      }
+      copied += kGroupUnits;
+      continue;
+    }
+    const std::size_t units = std::min(step.units, limit - copied);
+    CopyKnownUnits(out + copied, text + copied, units);
+    copied += units;
+    if (step.ended) {
+      break;
+    }
+  }
+  out[copied] = 0;
+  return copied;
 }
 
 namespace {
@@ -216,9 +270,10 @@ void StoreFields(__m128i date, __m128i time, LayoutFields& fields) {
 } // namespace
 
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
-  if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
-    return false;
-  }
+  return UnitsBeforeTerminator(text, kLayoutUnits) == kLayoutUnits && ReadLayoutUnits(text, fields);
+}
+
+bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields) {
   __m128i excess = _mm_setzero_si128();
   const __m128i yearMonth = LessPattern(LoadUnits(text), kUnits0To7, excess);
   const __m128i dayMinutes = LessPattern(LoadUnits(text + kSecondLoad), kUnits8To15, excess);

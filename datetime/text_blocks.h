@@ -2,10 +2,10 @@
 // white space, a bounded copy and the whole "YYYY/MM/DD?hh:mm:ss" layout.
 //
 // Each function has a plain form in dts::plain that reads one unit at a
-// time and gives the same result. Only UnitsBeforeTerminator looks at units
-// past a terminator, and only within the aligned 16-byte blocks that hold
-// units of the text; everything else reads no unit beyond what it has
-// established to lie before the terminator.
+// time and gives the same result. The terminator search and the copy look
+// at units past a terminator, through one loader of aligned 64-byte groups
+// that hold units of the text (text_blocks.cpp); everything else reads no
+// unit beyond what it has established to lie before the terminator.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +44,9 @@ constexpr std::size_t kLayoutUnits = 19;
 // and every one of the fourteen digit positions holds a digit; otherwise
 // false, with `fields` as it was. What follows unit 18 is not looked at.
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
+
+// ReadWholeLayout of a text already known to hold units 0 to 18.
+bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields);
 
 namespace plain {
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
