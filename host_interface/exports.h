@@ -7,8 +7,10 @@
 
 #include "uf_records.h"
 
+// On Windows the .def file names the exports; marked dllexport as well,
+// they stay visible to link-time optimisation, which does not read it.
 #if defined(_WIN32)
-#define UF_EXPORT
+#define UF_EXPORT __declspec(dllexport)
 #else
 #define UF_EXPORT __attribute__((visibility("default")))
 #endif
