@@ -58,6 +58,30 @@ int32_t MonthTerm(int32_t marchMonth) {
   return kMonthTerms[marchMonth - kFirstMarchMonth];
 }
 
+// The DayNumber's parts that depend on the month alone, for the months 1
+// to 12 of a date: the year shift (January and February count with the
+// year before), the switch key's month part and the month term with the
+// constant of YmdToDayNumber.
+struct MonthPart {
+  int32_t yearShift;
+  int32_t switchKey;
+  int32_t days;
+};
+
+constexpr int32_t kDayNumberConstant = 1720994;
+
+constexpr MonthPart MonthPartOf(int32_t month) {
+  const int32_t marchMonth = month <= 2 ? month + 12 : month;
+  return {month <= 2 ? -1 : 0, marchMonth * 100, MonthTermFormula(marchMonth) + kDayNumberConstant};
+}
+
+// Indexed by the month; entry 0 stands for every invalid month.
+constexpr MonthPart kMonthParts[13] = {
+    {0, 0, 0},       MonthPartOf(1),  MonthPartOf(2),  MonthPartOf(3), MonthPartOf(4),
+    MonthPartOf(5),  MonthPartOf(6),  MonthPartOf(7),  MonthPartOf(8), MonthPartOf(9),
+    MonthPartOf(10), MonthPartOf(11), MonthPartOf(12),
+};
+
 constexpr int32_t kSecondsPerDay = 86400;
 
 // The hundredths of a time of day by their definition: split into hours,
@@ -79,6 +103,30 @@ constexpr bool SplitEqualsScaledSeconds() {
 }
 static_assert(SplitEqualsScaledSeconds(), "the split of a time of day adds up to its seconds exactly");
 
+// The formula's steps after the shift of January and February: `y` the
+// shifted year in [-4713, 32767], `monthKey` 100 x the March-based month
+// (300 to 1400), `monthDays` the month term plus 1720994, day in [1, 31].
+int32_t DayNumberOf(int32_t y, int32_t monthKey, int32_t monthDays, int32_t day) {
+  // The switch key orders dates as yyyymmdd: [-47129699, 327671431].
+  const int32_t switchKey = monthKey + y * 10000 + day;
+  int32_t gregorianCorrection = 0; // B: 0 before the switch, [-244, -10] after
+  if (switchKey >= 15821015) {
+    const int32_t centuries = y / 100; // A: [15, 327]
+    gregorianCorrection = centuries / 4 - centuries + 2;
+  }
+  // T(365.25 y) exactly, as integer division truncates toward zero:
+  // y * 1461 in [-6885693, 47872587], yearDays in [-1721423, 11968146].
+  const int32_t yearDays = y * 1461 / 4;
+  // monthDays in [1721116, 1721453]; the sum in [0, 13689324].
+  return day + yearDays + monthDays + gregorianCorrection;
+}
+
+// YmdToDayNumber of an accepted month, its parts taken from the table.
+int32_t MonthDayNumber(int16_t year, const MonthPart& part, uint16_t day) {
+  const int32_t y = (year < 0 ? year + 1 : year) + part.yearShift;
+  return DayNumberOf(y, part.switchKey, part.days, day);
+}
+
 } // namespace
 
 // Every condition is evaluated and the results combined, so that mixed
@@ -87,9 +135,10 @@ static_assert(SplitEqualsScaledSeconds(), "the split of a time of day adds up to
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   // month - 1 as unsigned 16 bits: month 0 wraps to 65535 and fails too.
   const bool monthValid = static_cast<uint16_t>(month - 1) <= 11;
-  const uint16_t length = MonthLength(year, monthValid ? month : 0);
+  const uint16_t validMonth = monthValid ? month : 0;
+  const uint16_t length = MonthLength(year, validMonth);
   const bool valid = (year >= kEarliestYear) & (day != 0) & (day <= length);
-  return valid ? YmdToDayNumber(year, month, day) : kInvalidDayNumber;
+  return valid ? MonthDayNumber(year, kMonthParts[validMonth], day) : kInvalidDayNumber;
 }
 
 // The Julian-day algorithm as given by Meeus, Astronomical Algorithms
@@ -114,7 +163,8 @@ int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
 // shift, gets the numbers of the year -1.
 //
 // Ranges for accepted dates (years -4713 to 32767) are given beside each
-// step; any 16-bit input stays well inside 32 bits as well.
+// step, here and in DayNumberOf; any 16-bit input stays well inside 32
+// bits as well.
 int32_t YmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   int32_t y = year < 0 ? year + 1 : year; // [-4712, 32767]
   int32_t m = month;                      // [1, 12]
@@ -123,18 +173,7 @@ int32_t YmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
     m += 12;
   }
   // y in [-4713, 32767], m in [3, 14], day in [1, 31].
-  // The switch key orders dates as yyyymmdd: [-47129699, 327671431].
-  const int32_t switchKey = m * 100 + y * 10000 + day;
-  int32_t gregorianCorrection = 0; // B: 0 before the switch, [-244, -10] after
-  if (switchKey >= 15821015) {
-    const int32_t centuries = y / 100; // A: [15, 327]
-    gregorianCorrection = centuries / 4 - centuries + 2;
-  }
-  // T(365.25 y) exactly, as integer division truncates toward zero:
-  // y * 1461 in [-6885693, 47872587], yearDays in [-1721423, 11968146].
-  const int32_t yearDays = y * 1461 / 4;
-  // MonthTerm in [122, 459]; the sum in [0, 13689324].
-  return day + yearDays + MonthTerm(m) + gregorianCorrection + 1720994;
+  return DayNumberOf(y, m * 100, MonthTerm(m) + kDayNumberConstant, day);
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {

@@ -75,7 +75,7 @@ bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
 // unit before it; one that starts on or past the terminator is read from
 // the terminator, as empty.
 FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
-  const std::size_t reach = UnitsBeforeTerminator(text, kLayoutUnits);
+  const std::size_t reach = BoundedLength(text, kLayoutUnits);
   FixedFieldValues values{};
   if (reach == kLayoutUnits && ReadDigitUnits(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);

@@ -133,8 +133,10 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
 
 // Every unit looked at lies before the terminator: each chunk is measured
 // first, and its units are then tested eight at a time. The chunks grow, so
-// that a short run of white space costs one short measurement.
-const char16_t* SkipScanSpace(const char16_t* text) {
+// that a short run of white space costs one short measurement. Out of
+// line: the scanner calls it only where white space comes, and each of its
+// steps would otherwise carry a copy of the loop.
+[[gnu::noinline]] const char16_t* SkipScanSpace(const char16_t* text) {
   std::size_t chunk = 2 * kBlockUnits;
   while (IsScanSpace(*text)) {
     const std::size_t readable = UnitsBeforeTerminator(text, chunk);

@@ -68,7 +68,9 @@ bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t fie
     cursor += width;
     return true;
   }
-  cursor = SkipScanSpace(cursor);
+  if (IsScanSpace(*cursor)) {
+    cursor = SkipScanSpace(cursor);
+  }
   const char16_t* next = ReadSignedDecimal(cursor, width, &values[field]);
   if (next == nullptr) {
     return false;
