@@ -49,38 +49,30 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-namespace {
-
 // Every field of a text that holds units 0 to 18 with digits in all
 // fourteen units of the six fields reads by FieldToInt as the plain
 // decimal value of its digits: the scratch copy holds exactly those digits,
 // with no white space or sign before them. Such a text is read as a whole.
-bool ReadDigitUnits(const char16_t* text, FixedFieldValues& values) {
+bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
   LayoutFields fields;
-  if (!ReadLayoutUnits(text, fields)) {
+  if (!ReadWholeLayout(text, fields)) {
     return false;
   }
   values = {fields.year, fields.month, fields.day, fields.hours, fields.minutes, fields.seconds};
   return true;
 }
 
-} // namespace
-
-bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
-  return UnitsBeforeTerminator(text, kLayoutUnits) == kLayoutUnits && ReadDigitUnits(text, values);
-}
-
-// The text is measured once, up to unit 18. A field that starts within the
-// text reads as FieldToInt of the text from that start, which looks at no
-// unit before it; one that starts on or past the terminator is read from
-// the terminator, as empty.
+// A text the whole layout does not take is measured up to unit 18. A field
+// that starts within the text reads as FieldToInt of the text from that
+// start, which looks at no unit before it; one that starts on or past the
+// terminator is read from the terminator, as empty.
 FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
-  const std::size_t reach = BoundedLength(text, kLayoutUnits);
   FixedFieldValues values{};
-  if (reach == kLayoutUnits && ReadDigitUnits(text, values)) {
+  if (ReadDigitLayout(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);
     return values;
   }
+  const std::size_t reach = BoundedLength(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t kBlockUnits = 8;
 constexpr std::size_t kGroupBytes = 64;
+constexpr std::size_t kGroupUnits = kGroupBytes / sizeof(char16_t);
 
 __m128i LoadUnits(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
 void StoreUnits(char16_t* out, __m128i units) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units); }
@@ -25,25 +26,14 @@ struct Group {
   __m128i blocks[4];
 };
 
-// Whether the group holds a terminator: one mask for all four blocks.
-bool HoldsTerminator(const Group& group) {
+// One bit per unit of the group, bit k for unit k, set for each terminator.
+uint32_t TerminatorUnits(const Group& group) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i first =
-      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero));
-  const __m128i second =
-      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero));
-  return _mm_movemask_epi8(_mm_or_si128(first, second)) != 0;
-}
-
-// Two mask bits per unit of the group, set for each terminator unit.
-uint64_t TerminatorBits(const Group& group) {
-  uint64_t mask = 0;
-  for (int block = 0; block < 4; ++block) {
-    const auto bits =
-        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(group.blocks[block], _mm_setzero_si128())));
-    mask |= static_cast<uint64_t>(bits) << (16 * block);
-  }
-  return mask;
+  const __m128i low =
+      _mm_packs_epi16(_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero));
+  const __m128i high =
+      _mm_packs_epi16(_mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero));
+  return static_cast<uint32_t>(_mm_movemask_epi8(low)) | static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
 }
 
 // The mask bits for the scan white-space units among eight: space, or a
@@ -78,8 +68,9 @@ __attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i*
 class GroupCursor {
 public:
   explicit GroupCursor(const char16_t* text)
-      : skipped_(reinterpret_cast<std::uintptr_t>(text) % kGroupBytes),
-        aligned_(reinterpret_cast<const __m128i*>(reinterpret_cast<std::uintptr_t>(text) - skipped_)) {}
+      : skipped_((reinterpret_cast<std::uintptr_t>(text) % kGroupBytes) / sizeof(char16_t)),
+        aligned_(reinterpret_cast<const __m128i*>(reinterpret_cast<std::uintptr_t>(text) -
+                                                  skipped_ * sizeof(char16_t))) {}
 
   static bool Readable(const char16_t* text) {
     return reinterpret_cast<std::uintptr_t>(text) % sizeof(char16_t) == 0;
@@ -94,13 +85,11 @@ public:
   };
 
   Step Next() {
-    Step step{LoadGroup(aligned_), (kGroupBytes - skipped_) / sizeof(char16_t), false};
-    if (HoldsTerminator(step.group)) {
-      const uint64_t terminators = TerminatorBits(step.group) >> skipped_;
-      if (terminators != 0) {
-        step.units = FirstMarkedUnit(terminators);
-        step.ended = true;
-      }
+    Step step{LoadGroup(aligned_), kGroupUnits - skipped_, false};
+    const uint32_t terminators = TerminatorUnits(step.group) >> skipped_;
+    if (terminators != 0) {
+      step.units = static_cast<std::size_t>(__builtin_ctz(terminators));
+      step.ended = true;
     }
     skipped_ = 0;
     aligned_ += 4;
@@ -108,11 +97,9 @@ public:
   }
 
 private:
-  std::size_t skipped_; // bytes of the next group before the text
+  std::size_t skipped_; // units of the next group before the text
   const __m128i* aligned_;
 };
-
-constexpr std::size_t kGroupUnits = kGroupBytes / sizeof(char16_t);
 
 } // namespace
 
@@ -129,6 +116,20 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
       return std::min(before, limit);
     }
   }
+}
+
+// At most two steps: a text at an even address has units 0 to 31 in the
+// group that holds its first unit and the one after it.
+bool HoldsUnits(const char16_t* text, std::size_t count) {
+  if (!GroupCursor::Readable(text)) {
+    return plain::HoldsUnits(text, count);
+  }
+  GroupCursor cursor(text);
+  const GroupCursor::Step first = cursor.Next();
+  if (first.units >= count) {
+    return true;
+  }
+  return !first.ended && cursor.Next().units >= count - first.units;
 }
 
 // Every unit looked at lies before the terminator: each chunk is measured
@@ -269,12 +270,8 @@ void StoreFields(__m128i date, __m128i time, LayoutFields& fields) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(&fields.minutes), _mm_unpackhi_epi64(time, time));
 }
 
-} // namespace
-
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
-  return UnitsBeforeTerminator(text, kLayoutUnits) == kLayoutUnits && ReadLayoutUnits(text, fields);
-}
-
+// For a text whose units 0 to 18 lie before the terminator: each of the
+// three loads reads eight of them.
 bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields) {
   __m128i excess = _mm_setzero_si128();
   const __m128i yearMonth = LessPattern(LoadUnits(text), kUnits0To7, excess);
@@ -295,6 +292,12 @@ bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields) {
   return true;
 }
 
+} // namespace
+
+bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+  return HoldsUnits(text, kLayoutUnits) && ReadLayoutUnits(text, fields);
+}
+
 namespace plain {
 
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
@@ -303,6 +306,10 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
     ++length;
   }
   return length;
+}
+
+bool HoldsUnits(const char16_t* text, std::size_t count) {
+  return UnitsBeforeTerminator(text, count) == count;
 }
 
 const char16_t* SkipScanSpace(const char16_t* text) {
@@ -337,7 +344,7 @@ int32_t DigitsValue(const char16_t* text, std::size_t first, std::size_t last) {
 } // namespace
 
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
-  if (UnitsBeforeTerminator(text, kLayoutUnits) < kLayoutUnits) {
+  if (!HoldsUnits(text, kLayoutUnits)) {
     return false;
   }
   for (std::size_t unit = 0; unit < kLayoutUnits; ++unit) {

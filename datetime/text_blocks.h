@@ -2,10 +2,11 @@
 // white space, a bounded copy and the whole "YYYY/MM/DD?hh:mm:ss" layout.
 //
 // Each function has a plain form in dts::plain that reads one unit at a
-// time and gives the same result. The terminator search and the copy look
-// at units past a terminator, through one loader of aligned 64-byte groups
-// that hold units of the text (text_blocks.cpp); everything else reads no
-// unit beyond what it has established to lie before the terminator.
+// time and gives the same result. The terminator searches and the copy
+// look at units past a terminator, through one loader of aligned 64-byte
+// groups that hold units of the text (text_blocks.cpp); everything else
+// reads no unit beyond what it has established to lie before the
+// terminator.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,10 @@ namespace dts {
 
 // The number of units before the terminator, but at most `limit`.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
+
+// Whether units 0 to count - 1 all lie before the terminator; `count` is
+// at most 32.
+bool HoldsUnits(const char16_t* text, std::size_t count);
 
 // The first unit from `text` on that is no scan white space (space, tab,
 // line feed, vertical tab, form feed, carriage return); the terminator at
@@ -45,11 +50,9 @@ constexpr std::size_t kLayoutUnits = 19;
 // false, with `fields` as it was. What follows unit 18 is not looked at.
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 
-// ReadWholeLayout of a text already known to hold units 0 to 18.
-bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields);
-
 namespace plain {
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
+bool HoldsUnits(const char16_t* text, std::size_t count);
 const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);

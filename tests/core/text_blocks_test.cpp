@@ -100,6 +100,24 @@ TEST(UnitsBeforeTerminator, CountsAsThePlainReaderDoesWhereverTheTextLies) {
   }
 }
 
+// Every count HoldsUnits takes, so that the units tested end in the first
+// group, at its end and in the one after it, wherever the text starts.
+constexpr std::size_t kMostHeldUnits = 32;
+
+TEST(HoldsUnits, AnswersAsThePlainReaderDoesWhereverTheTextLies) {
+  Placements placements;
+  for (const std::u16string& text : TerminatorTexts()) {
+    const std::size_t length = std::min(text.find(u'\0'), text.size());
+    placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
+      for (std::size_t count = 0; count <= kMostHeldUnits; ++count) {
+        ASSERT_EQ(dts::plain::HoldsUnits(placed, count), length >= count);
+        ASSERT_EQ(dts::HoldsUnits(placed, count), length >= count)
+            << "length " << length << ", count " << count << ", " << where;
+      }
+    });
+  }
+}
+
 // Every white-space unit the scanner knows, in turn.
 constexpr char16_t kScanSpaces[] = {u' ', u'\t', u'\n', u'\v', u'\f', u'\r'};
 // Units that end a run of white space: the terminator, units next to the
