@@ -2,6 +2,7 @@
 
 #include "calendar.h"
 #include "fixed_fields.h"
+#include "text_blocks.h"
 #include "text_scan.h"
 
 namespace dts {
@@ -9,6 +10,12 @@ namespace dts {
 namespace {
 
 constexpr std::size_t kTimePartStart = 11;
+
+// The text from the time part on, or its terminator when it ends earlier:
+// units 0 to 10 are tested as one, and only a shorter text is measured.
+const char16_t* TimePart(const char16_t* text) {
+  return HoldsUnits(text, kTimePartStart) ? text + kTimePartStart : TextFrom(text, kTimePartStart);
+}
 
 int32_t ClockSeconds(const FixedFieldValues& fields) {
   return HmsToSeconds(Low16(fields[kHours]), Low16(fields[kMinutes]), Low16(fields[kSeconds]));
@@ -27,7 +34,7 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 }
 
 [[gnu::flatten]] void TextToTimeString(char16_t* out, const char16_t* text, std::size_t capacity) {
-  CopyBoundedText(out, TextFrom(text, kTimePartStart), capacity);
+  CopyBoundedText(out, TimePart(text), capacity);
 }
 
 // The hundredths are a two-unit integer, not a fraction (.5 is 5). The

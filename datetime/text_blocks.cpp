@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "text_scan.h"
 
@@ -161,13 +162,30 @@ bool HoldsUnits(const char16_t* text, std::size_t count) {
 
 namespace {
 
+// Copies `count` units, at least one word's and at most two words' worth,
+// as the word at the start and the word at the end, which may overlap.
+template <typename Word> void CopyTwoWords(char16_t* out, const char16_t* text, std::size_t count) {
+  constexpr std::size_t kWordUnits = sizeof(Word) / sizeof(char16_t);
+  Word first;
+  Word last;
+  std::memcpy(&first, text, sizeof first);
+  std::memcpy(&last, text + count - kWordUnits, sizeof last);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + count - kWordUnits, &last, sizeof last);
+}
+
 // Copies `count` units that lie before the terminator, eight at a time; the
 // last block overlaps the one before it, so that no unit past them is
-// written.
+// written. Fewer than eight go as two overlapping words of four or two
+// units, so that the short time parts take one branch of a few.
 void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
   if (count < kBlockUnits) {
-    for (std::size_t unit = 0; unit < count; ++unit) {
-      out[unit] = text[unit];
+    if (count >= 4) {
+      CopyTwoWords<uint64_t>(out, text, count);
+    } else if (count >= 2) {
+      CopyTwoWords<uint32_t>(out, text, count);
+    } else if (count == 1) {
+      out[0] = text[0];
     }
     return;
   }
