@@ -319,11 +319,7 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
 namespace plain {
 
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
-  std::size_t length = 0;
-  while (length < limit && text[length] != 0) {
-    ++length;
-  }
-  return length;
+  return BoundedLength(text, limit);
 }
 
 bool HoldsUnits(const char16_t* text, std::size_t count) {

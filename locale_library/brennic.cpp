@@ -1,7 +1,8 @@
 // Stand-in for the maker's locale library: a handle names the caller's
-// module and a file-name pattern; a string is taken from the resource
-// module for the locale, lying beside the caller, or else from the caller's
-// own English table.
+// module and a file-name pattern; a string is taken from the first
+// resource module beside the caller that ChooseModules names for the
+// locale (its own, else its language's), or else from the caller's own
+// English table.
 //
 // A host may load and unload the library for every report, and with it
 // this library, so nothing here may cost memory per load: it is plain C++
