@@ -25,22 +25,19 @@ failed() {
   failures=$((failures + 1))
 }
 
-# The "BuildDate" value of a PE file's version information.
+# The "BuildDate" value of a PE file's version information, read with pefile.
 build_date() {
   /usr/bin/python3 - "$1" <<'EOF'
 import sys
-data = open(sys.argv[1], "rb").read()
-key = "BuildDate".encode("utf-16-le") + b"\0\0"
-start = data.find(key)
-if start < 0:
+import pefile
+pe = pefile.PE(sys.argv[1], fast_load=True)
+pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+values = [table.entries[b"BuildDate"].decode("utf-8")
+          for info in getattr(pe, "FileInfo", [[]])[0] for table in getattr(info, "StringTable", [])
+          if b"BuildDate" in table.entries]
+if not values:
     sys.exit("no BuildDate in " + sys.argv[1])
-start += len(key)
-while data[start:start + 2] == b"\0\0":  # padding to the value
-    start += 2
-end = start
-while data[end:end + 2] != b"\0\0":
-    end += 2
-print(data[start:end].decode("utf-16-le"))
+print(values[0])
 EOF
 }
 
