@@ -4,7 +4,8 @@
 # gives byte-identical archives; the library's BuildDate is that time; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
 # under Wine, already started by the caller) once the stand-in is copied
-# beside the library; and a relink after touching a source, without
+# beside the library; each binary names its FILE.debug, which the -debug
+# archive holds; and a relink after touching a source, without
 # SOURCE_DATE_EPOCH, gives a new BuildDate, with no work for a build after
 # it. Prints one line per failed check and ends with PASS or FAIL.
 set -uo pipefail
@@ -52,8 +53,25 @@ done
 archives="$(cd "${first}/dist" && ls)"
 [[ "$(wc -w <<<"${archives}")" -eq 4 ]] || failed "four archives expected, found: ${archives}"
 [[ "${archives}" == "$(cd "${second}/dist" && ls)" ]] || failed "the two runs wrote different archives"
+# The members that are missing from one archive or differ between the two.
+differing_members() { # archive archive
+  /usr/bin/python3 - "$1" "$2" <<'EOF'
+import sys, tarfile, zipfile
+def members(path):
+    if path.endswith(".zip"):
+        with zipfile.ZipFile(path) as archive:
+            return {name: archive.read(name) for name in archive.namelist()}
+    with tarfile.open(path) as archive:
+        return {m.name: archive.extractfile(m).read() if m.isfile() else m.mode for m in archive}
+first, second = members(sys.argv[1]), members(sys.argv[2])
+print(" ".join(sorted(n for n in first.keys() | second.keys() if first.get(n) != second.get(n))) or "none")
+EOF
+}
 for archive in ${archives}; do
-  cmp -s "${first}/dist/${archive}" "${second}/dist/${archive}" || failed "${archive} differs between the two folders"
+  if ! cmp -s "${first}/dist/${archive}" "${second}/dist/${archive}"; then
+    failed "${archive} differs between the two folders; members: $(differing_members \
+      "${first}/dist/${archive}" "${second}/dist/${archive}")"
+  fi
 done
 
 linux="$(ls "${first}"/dist/dtstring-*-linux-x86_64.tar.gz)"
@@ -63,6 +81,27 @@ tar -xzf "${linux}" -C "${scratch}/linux"
 /usr/bin/python3 -m zipfile -e "${windows}" "${scratch}/windows"
 linux_folder="$(ls -d "${scratch}"/linux/*)"
 windows_folder="$(ls -d "${scratch}"/windows/*)"
+
+# Each program and library with code names its FILE.debug, and the -debug
+# archive holds that file at the same path.
+check_debug_links() { # objdump package-folder debug-folder binary...
+  local objdump=$1 folder=$2 debug_folder=$3 binary sections
+  shift 3
+  for binary in "$@"; do
+    sections="$("${objdump}" -h "${folder}/${binary}")"
+    grep -q ' \.gnu_debuglink ' <<<"${sections}" || failed "${binary} names no FILE.debug"
+    [[ -f "${debug_folder}/${binary}.debug" ]] || failed "the -debug archive lacks ${binary}.debug"
+  done
+}
+mkdir -p "${scratch}/linux-debug" "${scratch}/windows-debug"
+tar -xzf "${linux%.tar.gz}-debug.tar.gz" -C "${scratch}/linux-debug"
+/usr/bin/python3 -m zipfile -e "${windows%.zip}-debug.zip" "${scratch}/windows-debug"
+linux_modules=("${linux_folder}"/mirzel*.so)
+check_debug_links objdump "${linux_folder}" "$(ls -d "${scratch}"/linux-debug/*)" \
+  libdtstring.so tools/ufhost locale-library/libbrennic-1-0.so "${linux_modules[@]#"${linux_folder}/"}"
+check_debug_links x86_64-w64-mingw32-objdump "${windows_folder}" "$(ls -d "${scratch}"/windows-debug/*)" \
+  dtstring.dll tools/ufhost.exe locale-library/brennic-1-0.dll
+
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
 chmod +x "${windows_folder}/tools/ufhost.exe"

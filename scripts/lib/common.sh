@@ -8,7 +8,7 @@ REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-de
 missing_packages() {
   local missing=()
   for package in "${REQUIRED_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "${package}" 2>/dev/null | grep -q "install ok installed" || missing+=("${package}")
+    [[ "$(dpkg-query -W -f='${Status}' "${package}" 2>/dev/null)" == "install ok installed" ]] || missing+=("${package}")
   done
   echo "${missing[@]:-}"
 }
