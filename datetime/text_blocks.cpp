@@ -37,6 +37,17 @@ uint32_t TerminatorUnits(const Group& group) {
   return static_cast<uint32_t>(_mm_movemask_epi8(low)) | static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
 }
 
+// Whether the group holds no terminator: TerminatorUnits(group) == 0 with
+// one mask instead of two.
+bool NoTerminator(const Group& group) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low =
+      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero));
+  const __m128i high =
+      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero));
+  return _mm_movemask_epi8(_mm_or_si128(low, high)) == 0;
+}
+
 // The mask bits for the scan white-space units among eight: space, or a
 // unit from tab (9) to carriage return (13).
 uint32_t SpaceUnits(__m128i units) {
@@ -80,14 +91,13 @@ public:
   // The units of the text in the next group, and whether a terminator
   // follows them within it.
   struct Step {
-    Group group;
     std::size_t units;
     bool ended;
   };
 
   Step Next() {
-    Step step{LoadGroup(aligned_), kGroupUnits - skipped_, false};
-    const uint32_t terminators = TerminatorUnits(step.group) >> skipped_;
+    Step step{kGroupUnits - skipped_, false};
+    const uint32_t terminators = TerminatorUnits(LoadGroup(aligned_)) >> skipped_;
     if (terminators != 0) {
       step.units = static_cast<std::size_t>(__builtin_ctz(terminators));
       step.ended = true;
@@ -95,6 +105,20 @@ public:
     skipped_ = 0;
     aligned_ += 4;
     return step;
+  }
+
+  // Takes the next group when it lies wholly in the text and holds no
+  // terminator; otherwise leaves it for Next.
+  bool NextWhole(Group& group) {
+    if (skipped_ != 0) {
+      return false;
+    }
+    group = LoadGroup(aligned_);
+    if (!NoTerminator(group)) {
+      return false;
+    }
+    aligned_ += 4;
+    return true;
   }
 
 private:
@@ -197,9 +221,10 @@ void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
 
 } // namespace
 
-// One pass over the groups: a group that holds 32 units of the text and no
-// terminator is stored as loaded while the limit allows; the units of the
-// others are copied from the text once they are known.
+// One pass over the groups: while the limit allows, each group that holds
+// 32 units of the text and no terminator is stored as loaded, in a loop
+// that tests only for a terminator; the units of the other groups are
+// copied from the text once Next has counted them.
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
   if (!GroupCursor::Readable(text)) {
     return plain::CopyTextPrefix(out, text, limit);
@@ -207,14 +232,17 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
   GroupCursor cursor(text);
   std::size_t copied = 0;
   while (copied < limit) {
-    const GroupCursor::Step step = cursor.Next();
-    if (step.units == kGroupUnits && limit - copied >= kGroupUnits) {
+    Group group;
+    while (limit - copied >= kGroupUnits && cursor.NextWhole(group)) {
       for (std::size_t block = 0; block < 4; ++block) {
-        StoreUnits(out + copied + block * kBlockUnits, step.group.blocks[block]);
+        StoreUnits(out + copied + block * kBlockUnits, group.blocks[block]);
       }
       copied += kGroupUnits;
-      continue;
     }
+    if (copied == limit) {
+      break;
+    }
+    const GroupCursor::Step step = cursor.Next();
     const std::size_t units = std::min(step.units, limit - copied);
     CopyKnownUnits(out + copied, text + copied, units);
     copied += units;

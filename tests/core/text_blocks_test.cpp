@@ -174,7 +174,8 @@ TEST(CopyTextPrefix, WritesWhatThePlainCopyWritesAndNothingElse) {
   for (std::size_t length = 0; length <= 40; ++length) {
     texts.push_back(NonTerminators(length));
   }
-  for (std::size_t length : std::initializer_list<std::size_t>{63, 64, 65, 500, 509, 510, 511, 521, 1000}) {
+  for (std::size_t length :
+       std::initializer_list<std::size_t>{63, 64, 65, 96, 128, 500, 509, 510, 511, 521, 1000}) {
     texts.push_back(NonTerminators(length));
   }
   texts.push_back(NonTerminators(20) + u'\0' + NonTerminators(20));
@@ -183,7 +184,7 @@ TEST(CopyTextPrefix, WritesWhatThePlainCopyWritesAndNothingElse) {
     const std::size_t length = std::min(text.find(u'\0'), text.size());
     placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
       for (std::size_t limit :
-           std::initializer_list<std::size_t>{0, 1, 7, 8, 9, 16, 510, length, length + 1}) {
+           std::initializer_list<std::size_t>{0, 1, 7, 8, 9, 16, 32, 64, 510, length, length + 1}) {
         for (std::size_t offset = 0; offset < 8; ++offset) {
           const CopyResult expected = CopyInto(dts::plain::CopyTextPrefix, placed, limit, offset);
           ASSERT_EQ(expected.copied, std::min(length, limit));
