@@ -27,25 +27,29 @@ struct Group {
   __m128i blocks[4];
 };
 
+// The group's blocks compared with the terminator: all ones in each lane
+// that holds one.
+Group TerminatorLanes(const Group& group) {
+  const __m128i zero = _mm_setzero_si128();
+  return {{_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero),
+           _mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero)}};
+}
+
 // One bit per unit of the group, bit k for unit k, set for each terminator.
 uint32_t TerminatorUnits(const Group& group) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low =
-      _mm_packs_epi16(_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero));
-  const __m128i high =
-      _mm_packs_epi16(_mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero));
+  const Group lanes = TerminatorLanes(group);
+  const __m128i low = _mm_packs_epi16(lanes.blocks[0], lanes.blocks[1]);
+  const __m128i high = _mm_packs_epi16(lanes.blocks[2], lanes.blocks[3]);
   return static_cast<uint32_t>(_mm_movemask_epi8(low)) | static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
 }
 
 // Whether the group holds no terminator: TerminatorUnits(group) == 0 with
 // one mask instead of two.
 bool NoTerminator(const Group& group) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low =
-      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[0], zero), _mm_cmpeq_epi16(group.blocks[1], zero));
-  const __m128i high =
-      _mm_or_si128(_mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero));
-  return _mm_movemask_epi8(_mm_or_si128(low, high)) == 0;
+  const Group lanes = TerminatorLanes(group);
+  const __m128i any = _mm_or_si128(_mm_or_si128(lanes.blocks[0], lanes.blocks[1]),
+                                   _mm_or_si128(lanes.blocks[2], lanes.blocks[3]));
+  return _mm_movemask_epi8(any) == 0;
 }
 
 // The mask bits for the scan white-space units among eight: space, or a
