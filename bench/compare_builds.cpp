@@ -37,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,16 +64,11 @@ constexpr std::size_t kResultAreaBytes = host_layout::kResultAreaLength;
 
 // --- The texts -------------------------------------------------------------
 
+// The same sequence on every platform: the engine is fully specified and
+// the bound is taken by remainder, not by a library distribution.
 struct Random {
-  uint64_t state;
-  // splitmix64
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
+  std::mt19937_64 engine;
+  std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(engine() % bound); }
 };
 
 void PutDigits(char16_t* out, uint32_t value, std::size_t width) {
@@ -375,7 +371,7 @@ std::vector<Job> Jobs(bool quick) {
 }
 
 void RunJob(const Job& job, Comparison& comparison, Workspace& space) {
-  Random random{0x5EED0000u + job.index};
+  Random random{std::mt19937_64(0x5EED0000u + job.index)};
   char16_t* text = space.text.data();
   for (std::size_t item = 0; item < kTextsPerJob; ++item) {
     switch (job.family) {
@@ -391,8 +387,8 @@ void RunJob(const Job& job, Comparison& comparison, Workspace& space) {
     }
     comparison.CompareText(space);
     if (job.family == Family::Random) {
-      comparison.CompareDateTime({static_cast<int32_t>(random.Next()), static_cast<int32_t>(random.Next())},
-                                 space);
+      comparison.CompareDateTime(
+          {static_cast<int32_t>(random.engine()), static_cast<int32_t>(random.engine())}, space);
     }
   }
 }
