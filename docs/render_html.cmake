@@ -61,7 +61,7 @@ file(WRITE "${OUTPUT}" "<!DOCTYPE html>
 <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">
 <title>${title} ${VERSION}</title>
 <style>
-body { font-family: sans-serif; line-height: 1.5; max-width: 50em; margin: 2em auto; padding: 0 1em; color: #222; }
+body { font-family: sans-serif; line-height: 1.5; max-width: 56em; margin: 2em auto; padding: 0 1em; color: #222; }
 h1, h2, h3 { line-height: 1.2; }
 h2 { border-bottom: 1px solid #ccc; padding-bottom: 0.2em; margin-top: 2em; }
 .version { color: #555; margin-top: -0.5em; }
