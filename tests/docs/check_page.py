@@ -3,11 +3,13 @@
 reader meets it: on screen, every link of the contents and every other link
 within the page leads to an element with that id, every heading has an id,
 and the contents name every section; printed (PDF), no word lies beyond the
-page's width and every example stands there whole, none cut off.
+page's width, every character that the page shows stands in the print, and
+every example stands there whole, none cut off.
 
     check_page.py functions.html
 """
 import base64
+import collections
 import html as entities
 import json
 import os
@@ -46,7 +48,14 @@ PAGE_SCRIPT = r"""
     if (section !== heading && !listed.has(section)) problems.push('the contents do not list ' + label(section));
   }
   const examples = [...document.querySelectorAll('pre')].map((pre) => pre.textContent);
-  const result = JSON.stringify({links: contents.length, problems: problems, examples: examples});
+  // The text a reader sees, without the playground, which a page may
+  // leave out of its printed form.
+  const playground = document.getElementById('playground');
+  const place = playground && playground.nextSibling;
+  if (playground) playground.remove();
+  const text = document.body.innerText;
+  if (playground) place.parentNode.insertBefore(playground, place);
+  const result = JSON.stringify({links: contents.length, problems: problems, examples: examples, text: text});
   const out = document.createElement('div');
   out.id = 'page-check-result';
   out.textContent = btoa(unescape(encodeURIComponent(result)));
@@ -88,8 +97,10 @@ def screen_findings(page, folder):
     return json.loads(base64.b64decode(found.group(1)).decode("utf-8"))
 
 
-def print_problems(html, examples, folder):
-    """Prints the page to PDF and reads its words back with their boxes."""
+def print_problems(html, findings, folder):
+    """Prints the page to PDF and reads its words back with their boxes: a
+    text cut off at the page's edge is left out of the PDF, so every
+    character of the page must stand there as often as on screen."""
     pdf = folder / "functions.pdf"
     run(chromium_command(folder / "print-profile") + ["--no-pdf-header-footer", f"--print-to-pdf={pdf}", html.as_uri()],
         "chromium --print-to-pdf")
@@ -108,7 +119,12 @@ def print_problems(html, examples, folder):
     if not words:
         problems.append("the printed page holds no text")
     printed = re.sub(r"\s+", "", entities.unescape("".join(text for *_, text in sorted(words))))
-    for example in examples:
+    shown = collections.Counter(re.sub(r"\s+", "", findings["text"]))
+    missing = shown - collections.Counter(printed)
+    if missing:
+        problems.append(f"printed, {sum(missing.values())} characters of the page are cut off or missing: "
+                        + "".join(sorted(missing.elements()))[:80])
+    for example in findings["examples"]:
         if re.sub(r"\s+", "", example) not in printed:
             problems.append(f"printed, an example is cut off or missing: {example[:60]!r}...")
     return problems
@@ -122,7 +138,7 @@ def main():
     with tempfile.TemporaryDirectory() as name:
         folder = pathlib.Path(name)
         findings = screen_findings(page, folder)
-        problems = findings["problems"] + print_problems(html, findings["examples"], folder)
+        problems = findings["problems"] + print_problems(html, findings, folder)
     for problem in problems:
         print(f"{html.name}: {problem}")
     if problems:
