@@ -16,6 +16,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -77,13 +78,18 @@ def chromium_command(user_data_dir):
 
 
 def run(command, what):
+    """Runs a command in a process group of its own, so that on a timeout
+    the browser's helper processes, which hold its output open, end too."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
     try:
-        done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+        stdout, stderr = process.communicate(timeout=TIMEOUT_SECONDS)
     except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
         sys.exit(f"FAILED: {what} took longer than {TIMEOUT_SECONDS} s")
-    if done.returncode != 0:
-        sys.exit(f"FAILED: {what} exited with {done.returncode}:\n{done.stderr.decode(errors='replace')}")
-    return done.stdout.decode("utf-8", errors="replace")
+    if process.returncode != 0:
+        sys.exit(f"FAILED: {what} exited with {process.returncode}:\n{stderr.decode(errors='replace')}")
+    return stdout.decode("utf-8", errors="replace")
 
 
 def screen_findings(page, folder):
