@@ -52,10 +52,11 @@ PAGE_SCRIPT = r"""
   // The text a reader sees, without the playground, which a page may
   // leave out of its printed form.
   const playground = document.getElementById('playground');
+  const parent = playground && playground.parentNode;
   const place = playground && playground.nextSibling;
   if (playground) playground.remove();
   const text = document.body.innerText;
-  if (playground) place.parentNode.insertBefore(playground, place);
+  if (playground) parent.insertBefore(playground, place);
   const result = JSON.stringify({links: contents.length, problems: problems, examples: examples, text: text});
   const out = document.createElement('div');
   out.id = 'page-check-result';
