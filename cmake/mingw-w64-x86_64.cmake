@@ -22,7 +22,15 @@ set(DTSTRING_MINGW_RUNTIME_DIR /usr/lib/gcc/${TOOLCHAIN_TARGET}/12-posix)
 set(cxx_headers "${DTSTRING_MINGW_RUNTIME_DIR}/include/c++")
 string(JOIN " " CMAKE_CXX_FLAGS_INIT "-stdlib++-isystem \"${cxx_headers}\""
        "-stdlib++-isystem \"${cxx_headers}/${TOOLCHAIN_TARGET}\"" "-stdlib++-isystem \"${cxx_headers}/backward\"")
-set(linker_flags "-fuse-ld=lld -L\"${DTSTRING_MINGW_RUNTIME_DIR}\"")
+# Debug information (CodeView, cmake/debug_information.cmake) is written by
+# lld into a PDB file beside each binary (NAME.pdb for NAME.dll), which the
+# binary's debug record names by file name alone. The record's GUID and the
+# binary's time stamp are hashes of the content, so that a build can be
+# reproduced; relative paths in the PDB are taken from C:/dtstring.
+set(CMAKE_C_FLAGS_INIT -g)
+string(APPEND CMAKE_CXX_FLAGS_INIT " -g")
+string(JOIN " " linker_flags -fuse-ld=lld "-L\"${DTSTRING_MINGW_RUNTIME_DIR}\"" -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%
+       -Wl,--Xlink=-pdbsourcepath:C:/dtstring -Wl,--no-insert-timestamp -Wl,--Xlink=-brepro)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${linker_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${linker_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${linker_flags}")
