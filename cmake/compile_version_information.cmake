@@ -3,6 +3,8 @@
 # that link, or SOURCE_DATE_EPOCH when it is set (string(TIMESTAMP) reads
 # it), so that a build can be reproduced.
 # -DTEMPLATE= -DOUTPUT= -DRC_COMPILER= -DVERSION=<major.minor.patch>
+# -DFILE_NAME= -DINTERNAL_NAME= -DFILE_TYPE=VFT_DLL|VFT_APP -DFILE_DESCRIPTION=
+# -DCOPYRIGHT=
 string(TIMESTAMP BUILD_DATE "%Y/%m/%d:%H:%M:%S" UTC)
 string(REPLACE "." ";" parts "${VERSION}")
 list(GET parts 0 VERSION_MAJOR)
