@@ -14,6 +14,10 @@ set(CMAKE_CXX_COMPILER_TARGET ${TOOLCHAIN_TARGET})
 set(CMAKE_SYSROOT /usr/${TOOLCHAIN_TARGET})
 set(CMAKE_RC_COMPILER ${TOOLCHAIN_TARGET}-windres)
 set(CMAKE_DLLTOOL ${TOOLCHAIN_TARGET}-dlltool)
+# Archives of link-time-optimised objects need LLVM's archiver for their
+# symbol index.
+set(CMAKE_AR llvm-ar-14)
+set(CMAKE_RANLIB llvm-ranlib-14)
 
 # clang does not find the runtime of Debian's gcc-mingw-w64 by itself (its
 # folder is named "12-posix"), so its C++ headers and its libraries are
