@@ -2,11 +2,12 @@
 # core (datetime/) in other translation units. Optimised at link time, the
 # library inlines the core into each routine, as one unit would.
 #
-# Only the library itself is linked so: the core's objects also carry
-# ordinary code (fat objects), so that the test suites, the benchmark and
-# the fuzz targets link them as they are.
+# Only the library itself is linked so. With gcc the core's objects also
+# carry ordinary code (fat objects), so that the test suites, the benchmark
+# and the fuzz targets link them as they are; with clang for Windows they
+# are bitcode alone, which lld optimises in every program that links them.
 include(CheckIPOSupported)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR (WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
   check_ipo_supported(RESULT DTSTRING_LINK_TIME_OPTIMIZATION LANGUAGES CXX)
 else()
   set(DTSTRING_LINK_TIME_OPTIMIZATION OFF)
@@ -19,7 +20,7 @@ function(dtstring_optimise_at_link_time)
   foreach(target IN LISTS ARGN)
     set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "OBJECT_LIBRARY")
+    if(type STREQUAL "OBJECT_LIBRARY" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -ffat-lto-objects)
     endif()
   endforeach()

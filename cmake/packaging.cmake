@@ -5,6 +5,11 @@
 # locale-library/, since a host normally has the maker's own; beside them
 # the function reference functions.html.
 
+# The oldest glibc the Linux binaries run on: the highest GLIBC_ symbol
+# version they need (dladdr, dlopen and dlsym moved into libc in 2.34),
+# checked against the built binaries by the package check.
+set(DTSTRING_MINIMUM_GLIBC "2.34")
+
 if(WIN32)
   set(DTSTRING_PLATFORM win64)
   set(DTSTRING_LIBRARY_FILE dtstring.dll)

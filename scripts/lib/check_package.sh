@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The package as a host integrator gets it: scripts/package run in two
-# clones of HEAD in folders of different names with one SOURCE_DATE_EPOCH
-# gives byte-identical archives; the library's BuildDate is that time; the
+# clones of HEAD in folders of different names (one with a space and a
+# non-ASCII letter) with one SOURCE_DATE_EPOCH gives byte-identical
+# archives, which dist/SHA256SUMS verifies; both packages hold LICENSE and
+# THIRD-PARTY-NOTICES.txt with the notices of the runtimes linked in; the
+# library's BuildDate is that time, and every Windows binary carries version
+# information with the project's version and a copyright line; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
 # under Wine, already started by the caller) once the stand-in is copied
-# beside the library; each binary names its FILE.debug, which the -debug
-# archive holds; and a relink after touching a source, without
-# SOURCE_DATE_EPOCH, gives a new BuildDate, with no work for a build after
-# it. Prints one line per failed check and ends with PASS or FAIL.
+# beside the library; each Linux binary names its FILE.debug and each
+# Windows binary its PDB file (GUID and age), which the -debug archive
+# holds; the Linux binaries need no newer glibc than the package states;
+# and a relink after touching a source, without SOURCE_DATE_EPOCH, gives a
+# new BuildDate, with no work for a build after it. Prints one line per
+# failed check and ends with PASS or FAIL.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
@@ -18,7 +24,7 @@ value='2004-02-29 (day 2453064)'
 scratch="$(mktemp -d)"
 trap 'rm -rf "${scratch}"' EXIT
 first="${scratch}/x1/a"
-second="${scratch}/x2/longer-name/b"
+second="${scratch}/x2/zweite Kopie ä/b"
 failures=0
 
 failed() {
@@ -50,9 +56,13 @@ for clone in "${first}" "${second}"; do
   fi
 done
 
-archives="$(cd "${first}/dist" && ls)"
+archives="$(cd "${first}/dist" && ls -- *.zip *.tar.gz)"
 [[ "$(wc -w <<<"${archives}")" -eq 4 ]] || failed "four archives expected, found: ${archives}"
-[[ "${archives}" == "$(cd "${second}/dist" && ls)" ]] || failed "the two runs wrote different archives"
+[[ "$(cd "${first}/dist" && ls)" == "$(cd "${second}/dist" && ls)" ]] || failed "the two runs wrote different files"
+(cd "${first}/dist" && sha256sum --check --quiet SHA256SUMS) || failed "dist/SHA256SUMS does not verify"
+summed="$(awk '{print $2}' "${first}/dist/SHA256SUMS" | sort)"
+[[ "${summed}" == "$(sort <<<"${archives}")" ]] || failed "dist/SHA256SUMS covers $(xargs <<<"${summed}"), not every archive"
+cmp -s "${first}/dist/SHA256SUMS" "${second}/dist/SHA256SUMS" || failed "SHA256SUMS differs between the two folders"
 # The members that are missing from one archive or differ between the two.
 differing_members() { # archive archive
   /usr/bin/python3 - "$1" "$2" <<'EOF'
@@ -99,8 +109,80 @@ tar -xzf "${linux%.tar.gz}-debug.tar.gz" -C "${scratch}/linux-debug"
 linux_modules=("${linux_folder}"/mirzel*.so)
 check_debug_links objdump "${linux_folder}" "$(ls -d "${scratch}"/linux-debug/*)" \
   libdtstring.so tools/ufhost locale-library/libbrennic-1-0.so "${linux_modules[@]#"${linux_folder}/"}"
-check_debug_links x86_64-w64-mingw32-objdump "${windows_folder}" "$(ls -d "${scratch}"/windows-debug/*)" \
-  dtstring.dll tools/ufhost.exe locale-library/brennic-1-0.dll
+
+# Each Windows binary carries version information with the project's
+# version and a copyright line, and a CodeView record naming its PDB file,
+# which the -debug archive holds beside the binary's path with the same
+# GUID and age in its information stream.
+version="$(sed -n 's/^project(dtstring VERSION \([0-9.]*\) .*/\1/p' "${first}/CMakeLists.txt")"
+/usr/bin/python3 - "${version}" "${windows_folder}" "$(ls -d "${scratch}"/windows-debug/*)" <<'EOF' ||
+import pathlib, re, subprocess, sys, uuid
+import pefile
+version, folder, debug_folder = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+failures = 0
+def failed(text):
+    global failures
+    failures += 1
+    print(f"FAILED: {text}")
+binaries = sorted(path for path in folder.rglob("*") if path.suffix in (".dll", ".exe"))
+if len(binaries) < 12:
+    failed(f"the Windows package holds only {len(binaries)} binaries")
+for binary in binaries:
+    name = binary.relative_to(folder).as_posix()
+    image = pefile.PE(str(binary), fast_load=True)
+    image.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"],
+                                              pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_DEBUG"]])
+    values = {key.decode(): value.decode() for info in getattr(image, "FileInfo", [[]])[0]
+              for table in getattr(info, "StringTable", []) for key, value in table.entries.items()}
+    if values.get("FileVersion") != version or values.get("ProductVersion") != version:
+        failed(f"{name}: version information {values.get('FileVersion')}, not {version}")
+    if not values.get("LegalCopyright", "").startswith("Copyright"):
+        failed(f"{name}: no LegalCopyright line")
+    records = [image.get_data(entry.struct.AddressOfRawData, entry.struct.SizeOfData)
+               for entry in getattr(image, "DIRECTORY_ENTRY_DEBUG", []) if entry.struct.Type == 2]  # CodeView
+    if len(records) != 1 or records[0][:4] != b"RSDS":
+        failed(f"{name}: no CodeView record")
+        continue
+    guid, age = uuid.UUID(bytes_le=records[0][4:20]), int.from_bytes(records[0][20:24], "little")
+    pdb_name = records[0][24:].split(b"\0")[0].decode()
+    pdb = debug_folder / binary.relative_to(folder).parent / pdb_name
+    if pdb_name != binary.stem + ".pdb" or not pdb.is_file():
+        failed(f"{name}: names {pdb_name}, which the -debug archive does not hold beside it")
+        continue
+    summary = subprocess.run(["llvm-pdbutil-14", "dump", "--summary", str(pdb)], stdout=subprocess.PIPE,
+                             text=True).stdout
+    found = (re.search(r"GUID: \{(.*)\}", summary), re.search(r"Age: (\d+)", summary))
+    if not all(found) or (uuid.UUID(found[0].group(1)), int(found[1].group(1))) != (guid, age):
+        failed(f"{name}: GUID {guid} age {age}, but {pdb_name} has "
+               f"{found[0] and found[0].group(1)} age {found[1] and found[1].group(1)}")
+sys.exit(1 if failures else 0)
+EOF
+  failures=$((failures + 1))
+
+# Both packages carry the licence and the notices of the runtimes their
+# binaries link in: the GCC runtime libraries (with their exception), the
+# mingw-w64 runtime and winpthreads, and utfcpp in ufhost.
+for notice in "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-libraries/winpthreads" "libutfcpp-dev"; do
+  grep -q -F "${notice}" "${windows_folder}/THIRD-PARTY-NOTICES.txt" ||
+    failed "the Windows package's THIRD-PARTY-NOTICES.txt lacks ${notice}"
+done
+for notice in "GCC RUNTIME LIBRARY EXCEPTION" "libutfcpp-dev"; do
+  grep -q -F "${notice}" "${linux_folder}/THIRD-PARTY-NOTICES.txt" ||
+    failed "the Linux package's THIRD-PARTY-NOTICES.txt lacks ${notice}"
+done
+for folder in "${windows_folder}" "${linux_folder}"; do
+  cmp -s "${first}/LICENSE" "${folder}/LICENSE" || failed "$(basename "${folder}") lacks the LICENSE"
+done
+
+# The highest glibc symbol version the Linux binaries need is at most the
+# minimum that the package states.
+minimum_glibc="$(sed -n 's/^set(DTSTRING_MINIMUM_GLIBC "\(.*\)")$/\1/p' "${first}/cmake/packaging.cmake")"
+needed_glibc="$(find "${linux_folder}" -type f -exec objdump -T {} + 2>/dev/null |
+  grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -1)"
+if [[ -z ${minimum_glibc} || -z ${needed_glibc} ]] ||
+  [[ "$(printf '%s\n' "${needed_glibc}" "${minimum_glibc}" | sort -V | tail -1)" != "${minimum_glibc}" ]]; then
+  failed "the Linux binaries need glibc ${needed_glibc:-?}, the package states ${minimum_glibc:-nothing}"
+fi
 
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
@@ -123,4 +205,5 @@ if ((failures > 0)); then
   echo "FAIL: package (${failures} check(s) failed)"
   exit 1
 fi
-echo "PASS: package (identical archives from two folders, BuildDate at link, packaged ufhost runs)"
+echo "PASS: package (identical archives from two folders, checksums, licence and notices, version information,"
+echo "      PDB files matching their binaries, minimum glibc, BuildDate at link, packaged ufhost runs)"

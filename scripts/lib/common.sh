@@ -1,7 +1,7 @@
 # Shared by the scripts: what the builds need and how Wine is run.
 
 WINE_DIR=/usr/lib/wine
-REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev lld-14 llvm-14
                    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                    python3-pefile python3-pyelftools libutfcpp-dev cmark-gfm
                    chromium poppler-utils)

@@ -6,7 +6,7 @@ library's three operations by ordinal (Windows) or links it beside itself
 (Linux); the locale library exports those three and nothing else; every
 resource module in the build's bin folder carries no code; and an
 installation holds the library, the resource modules, INSTALL.txt, the
-self-contained function reference, tools/ufhost and the locale library in
+licence, the self-contained function reference, tools/ufhost and the locale library in
 locale-library/, nothing more.
 
 Usage: check_binaries.py pe|elf BUILD_DIR CMAKE
@@ -178,9 +178,9 @@ def main():
         if install.returncode != 0:
             print(install.stdout)
             sys.exit(f"FAILED: cmake --install {build_dir} exited with {install.returncode}")
-        checks.expect("an installation holds the library, every resource module, INSTALL.txt, functions.html, "
-                      "tools/ufhost and the locale library in locale-library/",
-                      sorted(["INSTALL.txt", "functions.html", library, f"locale-library/{locale_library}",
+        checks.expect("an installation holds the library, every resource module, INSTALL.txt, LICENSE, "
+                      "functions.html, tools/ufhost and the locale library in locale-library/",
+                      sorted(["INSTALL.txt", "LICENSE", "functions.html", library, f"locale-library/{locale_library}",
                               f"tools/{ufhost}"] + modules),
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
         html = prefix / "functions.html"

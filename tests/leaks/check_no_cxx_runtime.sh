@@ -2,10 +2,13 @@
 # The locale library carries and needs nothing of the C++ runtime: no
 # exception machinery (whose emergency pool libstdc++ allocates on every
 # load and never frees), no RTTI, no library containers, defined or
-# undefined. Usage: check_no_cxx_runtime.sh NM FILE
+# undefined. The symbols are those that LISTER prints for FILE: nm's for an
+# ELF library, those of the PDB file for a Windows one, whose symbols lie
+# there alone. Usage: check_no_cxx_runtime.sh FILE LISTER [ARGUMENT...]
 set -euo pipefail
-nm=$1 file=$2
-symbols=$("${nm}" "${file}")
+file=$1
+shift
+symbols=$("$@" "${file}")
 if [[ -z "${symbols}" ]]; then
   echo "FAILED: ${file} has no symbol table to check"
   exit 1
