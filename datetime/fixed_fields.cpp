@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "text_blocks.h"
-#include "text_scan.h"
 
 namespace dts {
 
@@ -72,7 +71,7 @@ FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
     std::fill(values.begin(), values.begin() + first, 0);
     return values;
   }
-  const std::size_t reach = BoundedLength(text, kLayoutUnits);
+  const std::size_t reach = plain::UnitsBeforeTerminator(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);

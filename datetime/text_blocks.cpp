@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text_scan.h"
-
 namespace dts {
 
 namespace {

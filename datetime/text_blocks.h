@@ -14,6 +14,13 @@
 
 namespace dts {
 
+// The character classes of the scan, ASCII only: white space is space, tab,
+// line feed, vertical tab, form feed and carriage return; digits are 0 to
+// 9. A digit of another script is not a digit (reading it as one would give
+// a wrong value).
+constexpr bool IsScanSpace(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
+constexpr bool IsScanDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
 // The number of units before the terminator, but at most `limit`.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
 
@@ -51,11 +58,19 @@ constexpr std::size_t kLayoutUnits = 19;
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 
 namespace plain {
+// Looks at no more than `limit` units.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
 bool HoldsUnits(const char16_t* text, std::size_t count);
 const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 } // namespace plain
+
+// The text from `position` on; a text that ends earlier gives its
+// terminator, so every position at or past the end reads as empty. Looks
+// at no more than `position` units.
+inline const char16_t* TextFrom(const char16_t* text, std::size_t position) {
+  return text + plain::UnitsBeforeTerminator(text, position);
+}
 
 } // namespace dts

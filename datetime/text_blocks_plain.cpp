@@ -2,14 +2,20 @@
 // that the block readers of text_blocks.cpp are tested against.
 #include "text_blocks.h"
 
-#include "text_scan.h"
-
 namespace dts {
 
 namespace plain {
 
+// Unrolled for the constant limits of the layout's positions.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
-  return BoundedLength(text, limit);
+  std::size_t length = 0;
+#pragma GCC unroll 32
+  for (; length < limit; ++length) {
+    if (text[length] == 0) {
+      break;
+    }
+  }
+  return length;
 }
 
 bool HoldsUnits(const char16_t* text, std::size_t count) {
