@@ -1,17 +1,18 @@
+// The block readers of text_blocks.h: the terminator searches, the white
+// space skip, the bounded copy and the whole-layout reader, eight units to
+// a vector. They need SSE2 alone, which every x86-64 processor has; their
+// plain twins, one unit at a time, are in text_blocks_plain.cpp.
 #include "text_blocks.h"
 
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace dts {
 
 namespace {
-
-constexpr std::size_t kBlockUnits = 8;
-constexpr std::size_t kGroupBytes = 64;
-constexpr std::size_t kGroupUnits = kGroupBytes / sizeof(char16_t);
 
 __m128i LoadUnits(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
 void StoreUnits(char16_t* out, __m128i units) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units); }
@@ -20,9 +21,9 @@ void StoreUnits(char16_t* out, __m128i units) { _mm_storeu_si128(reinterpret_cas
 // _mm_movemask_epi8 (two bits per unit); the mask is not 0.
 std::size_t FirstMarkedUnit(uint64_t mask) { return static_cast<std::size_t>(__builtin_ctzll(mask)) / 2; }
 
-// The four blocks of a 64-byte aligned group of units.
+// The blocks of an aligned group of units.
 struct Group {
-  __m128i blocks[4];
+  __m128i blocks[kGroupBlocks];
 };
 
 // The group's blocks compared with the terminator: all ones in each lane
@@ -63,13 +64,12 @@ uint32_t SpaceUnits(__m128i units) {
 constexpr uint32_t kAllUnits = 0xFFFF;
 
 // The one function that reads past a terminator, as strlen implementations
-// do: it loads the aligned 64-byte group at `aligned`, which its callers
-// take only while the group holds a unit of the text that lies before or
-// on its terminator. An aligned group never crosses a page boundary, so it
-// lies in a page that holds that unit. The bytes before the text and those
-// after its terminator decide nothing. The sanitizers would report those
-// bytes as another object's, so they do not check this function; its
-// callers get the loaded blocks, not the memory.
+// do: it loads the aligned group at `aligned`, which GroupCursor takes only
+// while the group holds a unit of the text that lies at or before its
+// terminator (the contract of text_blocks.h). The sanitizers would report
+// the bytes before the text and after the terminator as another object's,
+// so they do not check this function; its callers get the loaded blocks,
+// not the memory.
 __attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i* aligned) {
   return {{_mm_load_si128(aligned), _mm_load_si128(aligned + 1), _mm_load_si128(aligned + 2),
            _mm_load_si128(aligned + 3)}};
@@ -77,55 +77,64 @@ __attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i*
 
 // The groups of a text from the one that holds its first unit on: each
 // step loads one and tells how many of the text's units it holds before a
-// terminator. Units at an odd address straddle the groups, so such a text
-// is not read this way.
+// terminator. Once a step has found the terminator the cursor has ended
+// and loads nothing more, so no group after the terminator's is read.
 class GroupCursor {
 public:
+  // Only for a text at an even address (Readable).
   explicit GroupCursor(const char16_t* text)
       : skipped_((reinterpret_cast<std::uintptr_t>(text) % kGroupBytes) / sizeof(char16_t)),
         aligned_(reinterpret_cast<const __m128i*>(reinterpret_cast<std::uintptr_t>(text) -
-                                                  skipped_ * sizeof(char16_t))) {}
+                                                  skipped_ * sizeof(char16_t))) {
+    assert(Readable(text));
+  }
 
+  // Units at an odd address straddle the groups, so such a text is not
+  // read this way.
   static bool Readable(const char16_t* text) {
     return reinterpret_cast<std::uintptr_t>(text) % sizeof(char16_t) == 0;
   }
 
   // The units of the text in the next group, and whether a terminator
-  // follows them within it.
+  // follows them within it; after the end, no units and ended.
   struct Step {
     std::size_t units;
     bool ended;
   };
 
   Step Next() {
+    if (ended_) {
+      return {0, true};
+    }
     Step step{kGroupUnits - skipped_, false};
     const uint32_t terminators = TerminatorUnits(LoadGroup(aligned_)) >> skipped_;
     if (terminators != 0) {
       step.units = static_cast<std::size_t>(__builtin_ctz(terminators));
-      step.ended = true;
+      step.ended = ended_ = true;
     }
     skipped_ = 0;
-    aligned_ += 4;
+    aligned_ += kGroupBlocks;
     return step;
   }
 
   // Takes the next group when it lies wholly in the text and holds no
   // terminator; otherwise leaves it for Next.
   bool NextWhole(Group& group) {
-    if (skipped_ != 0) {
+    if (ended_ || skipped_ != 0) {
       return false;
     }
     group = LoadGroup(aligned_);
     if (!NoTerminator(group)) {
       return false;
     }
-    aligned_ += 4;
+    aligned_ += kGroupBlocks;
     return true;
   }
 
 private:
   std::size_t skipped_; // units of the next group before the text
   const __m128i* aligned_;
+  bool ended_ = false;
 };
 
 } // namespace
@@ -148,6 +157,7 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
 // At most two steps: a text at an even address has units 0 to 31 in the
 // group that holds its first unit and the one after it.
 bool HoldsUnits(const char16_t* text, std::size_t count) {
+  assert(count <= kGroupUnits);
   if (!GroupCursor::Readable(text)) {
     return plain::HoldsUnits(text, count);
   }
@@ -205,6 +215,7 @@ template <typename Word> void CopyTwoWords(char16_t* out, const char16_t* text, 
 // written. Fewer than eight go as two overlapping words of four or two
 // units, so that the short time parts take one branch of a few.
 void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
+  assert(count <= kGroupUnits);
   if (count < kBlockUnits) {
     if (count >= 4) {
       CopyTwoWords<uint64_t>(out, text, count);
@@ -236,7 +247,7 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
   while (copied < limit) {
     Group group;
     while (limit - copied >= kGroupUnits && cursor.NextWhole(group)) {
-      for (std::size_t block = 0; block < 4; ++block) {
+      for (std::size_t block = 0; block < kGroupBlocks; ++block) {
         StoreUnits(out + copied + block * kBlockUnits, group.blocks[block]);
       }
       copied += kGroupUnits;
