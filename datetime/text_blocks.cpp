@@ -7,8 +7,11 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
+
+#include "fixed_fields.h"
 
 namespace dts {
 
@@ -269,32 +272,138 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
 
 namespace {
 
-// The layout is read in three loads of eight units, at 0, 8 and 11.
-constexpr std::size_t kSecondLoad = 8;
-constexpr std::size_t kThirdLoad = 11;
+// The whole layout is read in three loads of eight units, each taken less
+// its pattern, then summed by weights in neighbouring lanes:
+//
+//   unit     0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18
+//   text     Y Y Y Y / M M / D D  ?  h  h  :  m  m  :  s  s
+//   load 0   [0 ........... 7]
+//   load 8                   [8 .................. 15]
+//   load 11                           [11 ................. 18]
+//
+// 1. Less the pattern: '0' is taken from every digit unit, so a digit
+//    becomes 0 to 9. A unit that its load checks must then not exceed 9 (a
+//    saturating subtraction of 9 leaves 0); each digit unit is checked by
+//    the first load that holds it, the other units not at all.
+// 2. Multiply-add (pmaddwd: 32-bit lane k is w[2k] v[2k] + w[2k+1] v[2k+1])
+//    with the weights of the fields each load sums, the first digit of a
+//    pair within its field 10 and the second 1, every other unit 0:
+//      load 0   [YY (high pair), YY (low pair), 10 x M, M]
+//      load 8   [DD, 0, 0, mm]
+//      load 11  [hh, 0, 0, ss]
+// 3. The year is 100 x its high pair plus its low pair, the month the sum
+//    of its two lanes:
+//      [YY high, M tens, DD, 0] weighted 100, 1, 1, 1 (pmaddwd on their
+//      low 16-bit halves; every value is below 2^15, so the high halves
+//      are 0) plus [YY low, M ones, 0, hh] gives [year, month, day, hours];
+//      the high lanes of load 8 and load 11 give [minutes, seconds].
 
-// Each unit less its pattern unit must not exceed its limit: 9 for a digit
-// ('0' to '9'), all ones for a unit that may be anything (the separators,
-// and the units another load covers).
-struct LanePattern {
-  uint16_t units[8];
-  uint16_t limits[8];
+// A load of eight units at `start` and the fields it sums.
+struct LayoutLoad {
+  std::size_t start;
+  std::array<FixedFieldIndex, 2> summed;
 };
-constexpr uint16_t kAny = 0xFFFF;
-constexpr LanePattern kUnits0To7 = {{'0', '0', '0', '0', 0, '0', '0', 0}, {9, 9, 9, 9, kAny, 9, 9, kAny}};
-constexpr LanePattern kUnits8To15 = {{'0', '0', 0, '0', '0', 0, '0', '0'}, {9, 9, kAny, 9, 9, kAny, 9, 9}};
-constexpr LanePattern kUnits11To18 = {{'0', '0', 0, '0', '0', 0, '0', '0'},
-                                      {kAny, kAny, kAny, kAny, kAny, kAny, 9, 9}};
+constexpr LayoutLoad kLayoutLoads[] = {{0, {kYear, kMonth}}, {8, {kDay, kMinutes}}, {11, {kHours, kSeconds}}};
+static_assert(kLayoutLoads[2].start + kBlockUnits == kLayoutUnits, "the last load ends with the layout");
 
-template <typename T, std::size_t kLanes> __m128i Lanes(const T (&values)[kLanes]) {
-  static_assert(sizeof values == sizeof(__m128i), "one vector");
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+// The field that holds unit `unit` of the layout, or kFixedFieldCount.
+constexpr std::size_t FieldOfUnit(std::size_t unit) {
+  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
+    if (unit >= start && unit < start + static_cast<std::size_t>(kFixedFields[field].length)) {
+      return field;
+    }
+  }
+  return kFixedFieldCount;
 }
 
-// The units less their pattern; lanes beyond their limits leave bits in
-// `excess`.
-__m128i LessPattern(__m128i units, const LanePattern& pattern, __m128i& excess) {
-  const __m128i values = _mm_sub_epi16(units, Lanes(pattern.units));
+// Each unit less its pattern unit must not exceed its limit: 9 for a digit
+// the load checks, all ones for a unit that may be anything (the units
+// between the fields, and the digits an earlier load checks).
+struct LanePattern {
+  std::array<uint16_t, kBlockUnits> units;
+  std::array<uint16_t, kBlockUnits> limits;
+};
+constexpr uint16_t kAny = 0xFFFF;
+
+constexpr LanePattern PatternOf(std::size_t load) {
+  const std::size_t firstChecked = load == 0 ? 0 : kLayoutLoads[load - 1].start + kBlockUnits;
+  LanePattern pattern{};
+  for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
+    const std::size_t unit = kLayoutLoads[load].start + lane;
+    const bool digit = FieldOfUnit(unit) != kFixedFieldCount;
+    pattern.units[lane] = digit ? u'0' : 0;
+    pattern.limits[lane] = digit && unit >= firstChecked ? 9 : kAny;
+  }
+  return pattern;
+}
+
+// The multiply-add weights of a load: for the units of the fields it sums,
+// 10 for the first digit of a pair counted from the field's end and 1 for
+// the second, so that each 32-bit lane holds one or two digits of one field.
+constexpr std::array<int16_t, kBlockUnits> WeightsOf(std::size_t load) {
+  std::array<int16_t, kBlockUnits> weights{};
+  for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
+    const std::size_t unit = kLayoutLoads[load].start + lane;
+    const std::size_t field = FieldOfUnit(unit);
+    for (FixedFieldIndex summed : kLayoutLoads[load].summed) {
+      if (field == static_cast<std::size_t>(summed)) {
+        const auto end = static_cast<std::size_t>(kFixedFields[field].start + kFixedFields[field].length);
+        weights[lane] = (end - 1 - unit) % 2 == 1 ? 10 : 1;
+      }
+    }
+  }
+  return weights;
+}
+
+// Whether the 32-bit lane `lane` of load `load` sums units of `field` and
+// no other's, as step 3 takes it.
+constexpr bool LaneHolds(std::size_t load, std::size_t lane, FixedFieldIndex field) {
+  const std::array<int16_t, kBlockUnits> weights = WeightsOf(load);
+  bool holds = false;
+  for (std::size_t unit = 2 * lane; unit < 2 * lane + 2; ++unit) {
+    if (weights[unit] != 0) {
+      if (FieldOfUnit(kLayoutLoads[load].start + unit) != static_cast<std::size_t>(field)) {
+        return false;
+      }
+      holds = true;
+    }
+  }
+  return holds;
+}
+
+// Whether no 32-bit lane of `load` sums any unit.
+constexpr bool LaneEmpty(std::size_t load, std::size_t lane) {
+  const std::array<int16_t, kBlockUnits> weights = WeightsOf(load);
+  return weights[2 * lane] == 0 && weights[2 * lane + 1] == 0;
+}
+
+// Step 3 takes the lanes as the diagram shows; a field moved elsewhere
+// fails here rather than giving wrong values.
+static_assert(LaneHolds(0, 0, kYear) && LaneHolds(0, 1, kYear) && LaneHolds(0, 2, kMonth) &&
+                  LaneHolds(0, 3, kMonth),
+              "load 0: the year's pairs, then the month's digits");
+static_assert(LaneHolds(1, 0, kDay) && LaneEmpty(1, 1) && LaneEmpty(1, 2) && LaneHolds(1, 3, kMinutes),
+              "load 8: the day, then the minutes in its high lane");
+static_assert(LaneHolds(2, 0, kHours) && LaneEmpty(2, 1) && LaneEmpty(2, 2) && LaneHolds(2, 3, kSeconds),
+              "load 11: the hours, then the seconds in its high lane");
+static_assert(kFixedFields[kYear].length == 4, "the year's high pair is weighted 100");
+
+constexpr LanePattern kPatterns[] = {PatternOf(0), PatternOf(1), PatternOf(2)};
+constexpr std::array<int16_t, kBlockUnits> kWeights[] = {WeightsOf(0), WeightsOf(1), WeightsOf(2)};
+// Step 3's weights on the low 16-bit halves of [YY high, M tens, DD, 0].
+constexpr std::array<int16_t, kBlockUnits> kHundredsWeights = {100, 0, 1, 0, 1, 0, 1, 0};
+
+template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
+  static_assert(sizeof values == sizeof(__m128i), "one vector");
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values.data()));
+}
+
+// The units of load `load` less their pattern; lanes beyond their limits
+// leave bits in `excess`.
+__m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
+  const LanePattern& pattern = kPatterns[load];
+  const __m128i values = _mm_sub_epi16(LoadUnits(text + kLayoutLoads[load].start), Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }
@@ -302,16 +411,6 @@ __m128i LessPattern(__m128i units, const LanePattern& pattern, __m128i& excess) 
 bool NoExcess(__m128i zeroWhereWithin) {
   return static_cast<uint32_t>(_mm_movemask_epi8(zeroWhereWithin)) == kAllUnits;
 }
-
-// pmaddwd gives 32-bit lane k as w[2k] * v[2k] + w[2k+1] * v[2k+1].
-// Units 0-7, "YYYY/MM/": the year's high and low pairs, 10 x the month's
-// first digit and its second digit.
-constexpr int16_t kYearMonthWeights[8] = {10, 1, 10, 1, 0, 10, 1, 0};
-// Units 8-15, "DD?hh:mm": the day in lane 0 and the minutes in lane 3.
-// Units 11-18, "hh:mm:ss": the hours in lane 0 and the seconds in lane 3.
-constexpr int16_t kOuterPairWeights[8] = {10, 1, 0, 0, 0, 0, 10, 1};
-// 32-bit lanes of values below 2^15 times 100, 1, 1, 1.
-constexpr int16_t kHundredsWeights[8] = {100, 0, 1, 0, 1, 0, 1, 0};
 
 // Lane order of two vectors for _mm_shuffle_ps: lanes 0 and 1 of the
 // result from the first vector, 2 and 3 from the second.
@@ -333,18 +432,18 @@ void StoreFields(__m128i date, __m128i time, LayoutFields& fields) {
 // three loads reads eight of them.
 bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields) {
   __m128i excess = _mm_setzero_si128();
-  const __m128i yearMonth = LessPattern(LoadUnits(text), kUnits0To7, excess);
-  const __m128i dayMinutes = LessPattern(LoadUnits(text + kSecondLoad), kUnits8To15, excess);
-  const __m128i hoursSeconds = LessPattern(LoadUnits(text + kThirdLoad), kUnits11To18, excess);
+  const __m128i yearMonth = LessPattern(text, 0, excess);
+  const __m128i dayMinutes = LessPattern(text, 1, excess);
+  const __m128i hoursSeconds = LessPattern(text, 2, excess);
   if (!NoExcess(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) {
     return false;
   }
-  // [year / 100, year % 100, 10 x month tens, month ones]
-  const __m128i date = _mm_madd_epi16(yearMonth, Lanes(kYearMonthWeights));
-  // [day, 0, 0, minutes] and [hours, 0, 0, seconds]
-  const __m128i day = _mm_madd_epi16(dayMinutes, Lanes(kOuterPairWeights));
-  const __m128i hours = _mm_madd_epi16(hoursSeconds, Lanes(kOuterPairWeights));
-  // [100 x year / 100, 10 x month tens, day, 0] + [year % 100, month ones, 0, hours]
+  // Step 2: [YY high, YY low, 10 x M tens, M ones], [DD, 0, 0, mm] and
+  // [hh, 0, 0, ss].
+  const __m128i date = _mm_madd_epi16(yearMonth, Lanes(kWeights[0]));
+  const __m128i day = _mm_madd_epi16(dayMinutes, Lanes(kWeights[1]));
+  const __m128i hours = _mm_madd_epi16(hoursSeconds, Lanes(kWeights[2]));
+  // Step 3: [100 x YY high, 10 x M tens, DD, 0] + [YY low, M ones, 0, hh]
   const __m128i hundreds = _mm_madd_epi16(Pick<0, 2, 0, 1>(date, day), Lanes(kHundredsWeights));
   const __m128i fieldsOfDate = _mm_add_epi32(hundreds, Pick<1, 3, 1, 0>(date, hours));
   StoreFields(fieldsOfDate, _mm_unpackhi_epi32(day, hours), fields);
