@@ -29,25 +29,7 @@ constexpr std::size_t kLocalizedTextCapacity = 150; // units, terminator include
 // The description line of row i is MessageTable entry i + 1.
 extern const FunctionRow FunctionTable[kFunctionCount + 1];
 
-// UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2.
-constexpr std::size_t kCatalogHeaderSize = 10;
-constexpr std::size_t kCatalogHeaderWord = 0;
-constexpr std::size_t kCatalogEntries = 2;
-constexpr uint16_t kCatalogHeaderWordValue = 10;
-// UFFunctionEntry
-constexpr std::size_t kEntrySize = 44;
 constexpr std::size_t kEntryCount = kFunctionCount + 1; // with the terminator
-constexpr std::size_t kEntryPrototypeText = 0;
-constexpr std::size_t kEntryTemplateText = 8;
-constexpr std::size_t kEntryDescriptionText = 16;
-constexpr std::size_t kEntryReservedText = 24;
-constexpr std::size_t kEntryFunctionIndex = 32; // u32
-constexpr std::size_t kEntryAttributeA = 36;    // u16
-constexpr std::size_t kEntryAttributeB = 38;    // u16
-constexpr std::size_t kEntryHasMemCalc = 40;    // u16
-constexpr std::size_t kEntryReservedWord = 42;  // u16
-// UFErrorInfo: messageIndex (u16) at 2.
-constexpr std::size_t kErrorInfoMessageIndex = 2;
 
 // Library-owned heap copy of a terminated text, or null when memory runs out.
 char16_t* DuplicateWideText(const char16_t* text);
