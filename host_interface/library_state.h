@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
-#include "registry.h"
+#include "uf_records.h"
 
 namespace uf {
+
+// The locale library's buffer for one description line, in units,
+// terminator included.
+constexpr std::size_t kLocalizedTextCapacity = 150;
+// "No Error." and the eight description lines.
+constexpr std::size_t kMessageCount = kFunctionCount + 1;
 
 struct LibraryState {
   // The platform's handle of the library's own module, written on every

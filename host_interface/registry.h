@@ -21,15 +21,9 @@ struct FunctionRow {
   uint16_t attributeB;
 };
 
-constexpr std::size_t kFunctionCount = 8;
-constexpr std::size_t kMessageCount = kFunctionCount + 1;
-constexpr std::size_t kLocalizedTextCapacity = 150; // units, terminator included
-
 // Eight function rows and an all-null terminator row; the row is the index.
 // The description line of row i is MessageTable entry i + 1.
 extern const FunctionRow FunctionTable[kFunctionCount + 1];
-
-constexpr std::size_t kEntryCount = kFunctionCount + 1; // with the terminator
 
 // Library-owned heap copy of a terminated text, or null when memory runs out.
 char16_t* DuplicateWideText(const char16_t* text);

@@ -42,7 +42,10 @@ constexpr std::size_t kArgumentValue = 16; // 8 bytes
 // Within a value area (result or argument value)
 constexpr std::size_t kDateTimeDay = 0;     // int32 DayNumber
 constexpr std::size_t kDateTimeSeconds = 4; // int32 SecondsOfDay
-// UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2.
+// UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2, the
+// entries of the eight functions and a terminator entry.
+constexpr std::size_t kFunctionCount = 8;
+constexpr std::size_t kEntryCount = kFunctionCount + 1;
 constexpr std::size_t kCatalogHeaderSize = 10;
 constexpr std::size_t kCatalogHeaderWord = 0;
 constexpr std::size_t kCatalogEntries = 2;
