@@ -2,6 +2,8 @@
 // loaded, a handle that is not open null.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "uf_records.h"
@@ -36,7 +38,7 @@ extern LibraryState State;
 
 // Entry 0 is "No Error."; entry k (1 to 8) is description line k - 1
 // itself, so a reload rewrites the text behind a pointer already handed out.
-extern const char16_t* const MessageTable[kMessageCount];
+extern const std::array<const char16_t*, kMessageCount> MessageTable;
 
 // Test seam, not exported: shuts the library down (UFTerminate) and puts
 // every field back to how loading leaves it.

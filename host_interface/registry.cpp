@@ -4,20 +4,32 @@
 
 #include "allocation.h"
 #include "library_state.h"
-#include "routines.h"
 
 namespace uf {
 
+namespace {
+
+// A row, its routine made from the computation and the result kind.
+template <ResultKind kKind, auto kCompute>
+constexpr FunctionRow Row(const char16_t* prototype, const char16_t* templateText, uint16_t stringId) {
+  return {prototype, templateText, stringId, kKind, Routine<kKind, kCompute>, nullptr, 0, 0};
+}
+
+using K = ResultKind;
+
+} // namespace
+
 const FunctionRow FunctionTable[kFunctionCount + 1] = {
-    {u"Date DTSToDateW (String)", u"DTSToDateW (!)", DTSToDateW, nullptr, 0, 0},
-    {u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", DTSToTimeStringW, nullptr, 0, 0},
-    {u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", DTSToSecondsW, nullptr, 0, 0},
-    {u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)", DTSToDateTimeW, nullptr, 0, 0},
-    {u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)", DTSToTimeFieldW, nullptr, 0, 0},
-    {u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)", DateTimeToDate, nullptr, 0, 0},
-    {u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)", DateTimeToTime, nullptr, 0, 0},
-    {u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)", DateTimeToSeconds, nullptr, 0, 0},
-    {nullptr, nullptr, nullptr, nullptr, 0, 0},
+    Row<K::kDate, DateOfText>(u"Date DTSToDateW (String)", u"DTSToDateW (!)", 1),
+    Row<K::kString, TimeStringOfText>(u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", 2),
+    Row<K::kNumber, HundredthsOfText>(u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", 3),
+    Row<K::kDateTime, DateTimeOfText>(u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)", 4),
+    Row<K::kTime, TimeFieldOfText>(u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)", 5),
+    Row<K::kDate, DateOfDateTime>(u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)", 6),
+    Row<K::kTime, TimeOfDateTime>(u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)", 7),
+    Row<K::kNumber, HundredthsOfDateTime>(u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)",
+                                          8),
+    {nullptr, nullptr, 0, K::kDate, nullptr, nullptr, 0, 0},
 };
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "routines.h"
 #include "uf_records.h"
 
 namespace uf {
@@ -12,9 +13,14 @@ namespace uf {
 using UFCallRoutine = UFStatus (*)(UFInvocation* invocation);
 using UFMemCalcRoutine = UFStatus (*)(void* request);
 
+// Everything about one formula function: its texts, the string id of its
+// description line in the resource modules, its result kind and the
+// routine made from its computation and that kind.
 struct FunctionRow {
   const char16_t* prototype;
   const char16_t* templateText;
+  uint16_t stringId;
+  ResultKind resultKind;
   UFCallRoutine callRoutine;
   UFMemCalcRoutine memCalcRoutine;
   uint16_t attributeA;
@@ -22,7 +28,8 @@ struct FunctionRow {
 };
 
 // Eight function rows and an all-null terminator row; the row is the index.
-// The description line of row i is MessageTable entry i + 1.
+// The description line of row i, loaded from its string id, is
+// MessageTable entry i + 1.
 extern const FunctionRow FunctionTable[kFunctionCount + 1];
 
 // Library-owned heap copy of a terminated text, or null when memory runs out.
