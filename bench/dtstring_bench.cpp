@@ -550,6 +550,43 @@ void PrintTargets() {
   }
 }
 
+// --- Another build against this one -----------------------------------------
+
+// Each function of `other` against the same function of this build, timed
+// interleaved on the same texts: valid texts for the string functions, the
+// mixed DateTime values for the others. For a change whose gain is smaller
+// than the spread between runs of the benchmark.
+int CompareBuilds(const std::string& otherPath) {
+  UserFunctionLibrary other;
+  std::string error;
+  if (!LoadUserFunctionLibrary(otherPath, LoadCall::Plain, other, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  other.initialize();
+  std::printf("%s against this build: ns per call, %d runs of %d interleaved rounds; ratio: its time over "
+              "ours\n",
+              otherPath.c_str(), kRuns, kRoundsPerRun);
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    const auto records = [index] { return TakesText(index) ? TextCalls(kValidTexts) : MixedCalls(index); };
+    const TimedSide ours = CallSide(Fixture->library.callFunction, index, records());
+    const TimedSide theirs = CallSide(other.callFunction, index, records());
+    std::vector<double> ratios;
+    TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
+    std::string runs;
+    for (int run = 0; run < kRuns; ++run) {
+      ratios.push_back(TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds).ratio);
+      char cell[16];
+      std::snprintf(cell, sizeof cell, " %.3f", ratios.back());
+      runs += cell;
+    }
+    std::printf("  %-18s%s  median %.3f\n", kFunctionNames[index], runs.c_str(), Median(ratios));
+  }
+  other.terminate();
+  UnloadUserFunctionLibrary(other);
+  return 0;
+}
+
 void PrintAllocations(const AllocationCounts& counts) {
   std::printf("\nheap allocations: %llu in %llu calls of the eight functions; %llu in a second "
               "UF12GetFunctionDefinitions (the first after UFTerminate: %llu)\n",
@@ -596,6 +633,12 @@ int main(int argc, char** argv) {
   setup.library.initialize();
   if (!AgreesWithBaseline(setup)) {
     return 1;
+  }
+  const std::string against = "--against=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).rfind(against, 0) == 0) {
+      return CompareBuilds(std::string(argv[i]).substr(against.size()));
+    }
   }
   const AllocationCounts counts = CountAllocations(setup);
 
