@@ -564,23 +564,29 @@ int CompareBuilds(const std::string& otherPath) {
     return 1;
   }
   other.initialize();
-  std::printf("%s against this build: ns per call, %d runs of %d interleaved rounds; ratio: its time over "
-              "ours\n",
+  std::printf("%s against this build: its ns per call and ours, then the ratio of %d runs of %d interleaved "
+              "rounds: its time over ours\n",
               otherPath.c_str(), kRuns, kRoundsPerRun);
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     const auto records = [index] { return TakesText(index) ? TextCalls(kValidTexts) : MixedCalls(index); };
     const TimedSide ours = CallSide(Fixture->library.callFunction, index, records());
     const TimedSide theirs = CallSide(other.callFunction, index, records());
     std::vector<double> ratios;
+    std::vector<double> theirTimes;
+    std::vector<double> ourTimes;
     TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
     std::string runs;
     for (int run = 0; run < kRuns; ++run) {
-      ratios.push_back(TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds).ratio);
+      const InterleavedRun timed = TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
+      ratios.push_back(timed.ratio);
+      theirTimes.push_back(timed.first);
+      ourTimes.push_back(timed.second);
       char cell[16];
       std::snprintf(cell, sizeof cell, " %.3f", ratios.back());
       runs += cell;
     }
-    std::printf("  %-18s%s  median %.3f\n", kFunctionNames[index], runs.c_str(), Median(ratios));
+    std::printf("  %-18s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index], Median(theirTimes),
+                Median(ourTimes), runs.c_str(), Median(ratios));
   }
   other.terminate();
   UnloadUserFunctionLibrary(other);
