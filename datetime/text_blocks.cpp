@@ -1,7 +1,9 @@
 // The block readers of text_blocks.h: the terminator searches, the white
 // space skip, the bounded copy and the whole-layout reader, eight units to
-// a vector. They need SSE2 alone, which every x86-64 processor has; their
-// plain twins, one unit at a time, are in text_blocks_plain.cpp.
+// a vector. They need SSE2 alone, which every x86-64 processor has; the
+// copy stores whole groups with AVX2 where the processor and the system
+// have it. Their plain twins, one unit at a time, are in
+// text_blocks_plain.cpp.
 #include "text_blocks.h"
 
 #include <cpuid.h>
