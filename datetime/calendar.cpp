@@ -77,6 +77,9 @@ bool IsAcceptedDate(int16_t year, uint16_t month, uint16_t day) {
 // shift, gets the numbers of the year -1.
 
 constexpr int32_t kDayNumberConstant = 1720994;
+// 365.25 days a year, four years at a time, so that the year term is exact
+// in integers.
+constexpr int32_t kDaysOfFourYears = 4 * 365 + 1;
 
 // The month term T((m + 1) * 30.6001) of a March-based month m, computed
 // as the host's day count states it: less the truncation of
@@ -136,7 +139,7 @@ int32_t DayNumber(int16_t year, uint16_t month, uint16_t day) {
   }
   // T(365.25 y) exactly, as integer division truncates toward zero:
   // y * 1461 in [-6885693, 47872587], yearDays in [-1721423, 11968146].
-  const int32_t yearDays = y * 1461 / 4;
+  const int32_t yearDays = y * kDaysOfFourYears / 4;
   // part.days in [1721116, 1721453], day in [1, 31]; the sum in
   // [0, 13689324].
   return day + yearDays + part.days + gregorianCorrection;
