@@ -134,7 +134,8 @@ int32_t DayNumber(int16_t year, uint16_t month, uint16_t day) {
   const int32_t switchKey = part.switchKey + y * 10000 + day;
   int32_t gregorianCorrection = 0; // B: 0 before the switch, [-244, -10] after
   if (switchKey >= kFirstGregorianKey) {
-    const int32_t centuries = y / 100; // A: [15, 327]
+    // A: [15, 327]; y is positive here, so it divides as unsigned.
+    const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
     gregorianCorrection = centuries / 4 - centuries + 2;
   }
   // T(365.25 y) exactly, as integer division truncates toward zero:
