@@ -71,8 +71,9 @@ uint32_t SpaceUnits(__m128i units) {
 
 constexpr uint32_t kAllUnits = 0xFFFF;
 
-// The one function that reads past a terminator, as strlen implementations
-// do: it loads the aligned group at `aligned`, which GroupCursor takes only
+// The one loader that reads past a terminator, as strlen implementations
+// do (an overload below loads the same group in two 32-byte halves): it
+// loads the aligned group at `aligned`, which GroupCursor takes only
 // while the group holds a unit of the text that lies at or before its
 // terminator (the contract of text_blocks.h). The sanitizers would report
 // the bytes before the text and after the terminator as another object's,
