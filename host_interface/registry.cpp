@@ -19,7 +19,7 @@ using K = ResultKind;
 
 } // namespace
 
-const FunctionRow FunctionTable[kFunctionCount + 1] = {
+constexpr FunctionRow FunctionTable[kFunctionCount + 1] = {
     Row<K::kDate, DateOfText>(u"Date DTSToDateW (String)", u"DTSToDateW (!)", 1),
     Row<K::kString, TimeStringOfText>(u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", 2),
     Row<K::kNumber, HundredthsOfText>(u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", 3),
@@ -33,6 +33,32 @@ const FunctionRow FunctionTable[kFunctionCount + 1] = {
 };
 
 namespace {
+
+// The word a prototype begins with for each result kind.
+constexpr const char16_t* KindName(ResultKind kind) {
+  constexpr const char16_t* kNames[] = {u"Date", u"Time", u"Number", u"DateTime", u"String"};
+  return kNames[static_cast<std::size_t>(kind)];
+}
+
+// Whether each row's prototype begins with the name of its result kind and
+// a space, so that the kind the host reads and the one stored agree.
+constexpr bool PrototypesNameTheirKinds() {
+  for (std::size_t i = 0; i < kFunctionCount; ++i) {
+    const char16_t* name = KindName(FunctionTable[i].resultKind);
+    const char16_t* prototype = FunctionTable[i].prototype;
+    std::size_t unit = 0;
+    for (; name[unit] != 0; ++unit) {
+      if (prototype[unit] != name[unit]) {
+        return false;
+      }
+    }
+    if (prototype[unit] != u' ') {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(PrototypesNameTheirKinds(), "a row's prototype names its result kind");
 
 unsigned char* Entry(std::size_t index) { return State.catalogEntries + index * kEntrySize; }
 
