@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "block_rows.h"
 #include "collecting_reporter.h"
 #include "host_records.h"
+#include "interleaved.h"
 #include "library_loader.h"
 #include "platform_baseline.h"
 #include "tests/support/catalog_functions.h"
@@ -412,51 +414,183 @@ void PrintFunctionTable(const CollectingReporter& results) {
               results.Get(Name("spaced", kDTSToDateW)), results.Get(Name("swscanf-spaced", kDTSToDateW)));
 }
 
+// --- The targets, timed interleaved ------------------------------------------
+
+// A side of ours: calls of `index` through `callFunction` on its records.
+TimedSide CallSide(CallFunction callFunction, uint32_t index, std::vector<CallRecords> records) {
+  auto calls = std::make_shared<std::vector<CallRecords>>(std::move(records));
+  return {[callFunction, index, calls] {
+            for (CallRecords& call : *calls) {
+              benchmark::DoNotOptimize(callFunction(index, call.invocation));
+              benchmark::ClobberMemory();
+            }
+          },
+          calls->size()};
+}
+
+std::vector<CallRecords> OneTextCalls(const std::u16string& text) {
+  std::vector<CallRecords> calls(kRecordCount);
+  for (std::size_t i = 0; i < kRecordCount; ++i) {
+    BindText(calls[i], text.c_str(), Fixture->outputs[i].data());
+  }
+  return calls;
+}
+
+template <typename Reading>
+TimedSide PlatformSide(const std::vector<const char16_t*>& texts, Reading reading) {
+  return {[&texts, reading] {
+            for (const char16_t* text : texts) {
+              benchmark::DoNotOptimize(reading(Fixture->baseline, text));
+              benchmark::ClobberMemory();
+            }
+          },
+          texts.size()};
+}
+
 // One target: `ours` at least `factor` times faster than `other` (or, for
 // a limit, at most `factor` times slower).
 struct Target {
   std::string what;
-  double ours;
+  TimedSide ours;
   std::string against;
-  double other;
+  TimedSide other;
   double factor;
   bool atMost; // ours / other <= factor, else other / ours >= factor
 };
 
-void PrintTarget(const Target& target) {
-  const bool measured = target.ours > 0.0 && target.other > 0.0;
-  const double ratio =
-      measured ? (target.atMost ? target.ours / target.other : target.other / target.ours) : 0.0;
-  const bool met = measured && (target.atMost ? ratio <= target.factor : ratio >= target.factor);
-  char bound[32];
-  std::snprintf(bound, sizeof bound, "%s %gx", target.atMost ? "<=" : ">=", target.factor);
-  std::printf("  %-36s %8.2f ns  %-26s %8.2f ns  %6.2fx  %-7s %s\n", target.what.c_str(), target.ours,
-              target.against.c_str(), target.other, ratio, bound,
-              !measured ? "not measured"
-              : met     ? "met"
-                        : "MISSED");
+std::vector<Target> Targets() {
+  using B = PlatformBaseline;
+  const auto date = [](B& b, const char16_t* t) { return b.Date(t); };
+  const CallFunction call = Fixture->library.callFunction;
+  std::vector<Target> targets;
+  targets.push_back({"DTSToDateW, valid texts", CallSide(call, kDTSToDateW, TextCalls(kValidTexts)),
+                     "swscanf, the same texts", PlatformSide(kValidTexts, date), 20.0, false});
+  targets.push_back(
+      {"DTSToDateTimeW, valid texts", CallSide(call, kDTSToDateTimeW, TextCalls(kValidTexts)), "the floor",
+       CallSide(Fixture->floor, kDateTimeToDate, std::vector<CallRecords>(kRecordCount)), 5.0, true});
+  targets.push_back({"DTSToTimeStringW, 521 units",
+                     CallSide(call, kDTSToTimeStringW, OneTextCalls(Fixture->cutText)),
+                     "wcsncpy of its 510 units",
+                     {[] {
+                        benchmark::DoNotOptimize(Fixture->cutCopy.Copy());
+                        benchmark::ClobberMemory();
+                      },
+                      1},
+                     1.0,
+                     true});
+  targets.push_back({"DTSToDateTimeW, valid texts", CallSide(call, kDTSToDateTimeW, TextCalls(kValidTexts)),
+                     "swscanf, the same texts",
+                     PlatformSide(kValidTexts, [](B& b, const char16_t* t) { return b.DateTime(t); }), 20.0,
+                     false});
+  targets.push_back({"DTSToTimeFieldW, valid texts", CallSide(call, kDTSToTimeFieldW, TextCalls(kValidTexts)),
+                     "swscanf, the same texts",
+                     PlatformSide(kValidTexts, [](B& b, const char16_t* t) { return b.TimeField(t); }), 20.0,
+                     false});
+  targets.push_back({"DTSToSecondsW, valid texts", CallSide(call, kDTSToSecondsW, TextCalls(kValidTexts)),
+                     "swscanf, the same texts",
+                     PlatformSide(kValidTexts, [](B& b, const char16_t* t) { return b.Seconds(t); }), 20.0,
+                     false});
+  targets.push_back({"DTSToDateW, after 1000 spaces",
+                     CallSide(call, kDTSToDateW, OneTextCalls(Fixture->spacedText)), "swscanf, the same text",
+                     PlatformSide(SpacedTexts, date), 12.0, false});
+  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
+    const std::u16string& shortText = index == kDTSToTimeStringW ? Fixture->cutText : kShortText;
+    targets.push_back({std::string(kFunctionNames[index]) + ", 1M units",
+                       CallSide(call, index, OneTextCalls(Fixture->longText)),
+                       "the same, " + std::to_string(shortText.size()) + " units",
+                       CallSide(call, index, OneTextCalls(shortText)), kLengthRatioLimit, true});
+  }
+  return targets;
 }
 
-void PrintTargets(const CollectingReporter& results) {
+// Each target is timed in this many runs of interleaved rounds; the runs'
+// ratios must agree within kSpreadLimit for the ratio to count.
+constexpr int kRuns = 5;
+constexpr int kRoundsPerRun = 41;
+constexpr double kRoundNanoseconds = 200e3;
+constexpr double kSpreadLimit = 0.10;
+
+void PrintTargets() {
   std::printf(
-      "\ntargets, as ratios within this run (ratio: the slower over the faster, as the bound reads)\n");
-  for (const auto& [index, factor] : {std::pair{kDTSToDateW, 20.0}, std::pair{kDTSToSecondsW, 20.0},
-                                      std::pair{kDTSToDateTimeW, 18.0}, std::pair{kDTSToTimeFieldW, 18.0}}) {
-    PrintTarget({std::string(kFunctionNames[index]) + ", valid texts", results.Get(Name("valid", index)),
-                 "swscanf, the same texts", results.Get(Name("swscanf-valid", index)), factor, false});
+      "\ntargets, timed interleaved: %d runs of %d alternating rounds each, the median of the rounds' "
+      "ratios per run\n(ratio: the slower over the faster, as the bound reads; spread: the largest "
+      "run's ratio over the smallest, less 1)\n",
+      kRuns, kRoundsPerRun);
+  std::printf("  %-32s %8s  %-26s %8s  %-39s %7s %7s  %-7s\n", "ours", "ns", "against", "ns",
+              "the runs' ratios", "median", "spread", "bound");
+  for (const Target& target : Targets()) {
+    std::vector<double> ratios;
+    std::vector<double> ours;
+    std::vector<double> other;
+    std::string runs;
+    // A run left out, so that every counted one meets warm caches and a
+    // settled clock.
+    TimeInterleaved(target.ours, target.other, kRoundsPerRun, kRoundNanoseconds);
+    for (int run = 0; run < kRuns; ++run) {
+      const InterleavedRun timed =
+          TimeInterleaved(target.ours, target.other, kRoundsPerRun, kRoundNanoseconds);
+      ratios.push_back(target.atMost ? timed.ratio : 1.0 / timed.ratio);
+      ours.push_back(timed.first);
+      other.push_back(timed.second);
+      char cell[16];
+      std::snprintf(cell, sizeof cell, "%s%.2f", run == 0 ? "" : " ", ratios.back());
+      runs += cell;
+    }
+    const double ratio = Median(ratios);
+    const double spread =
+        *std::max_element(ratios.begin(), ratios.end()) / *std::min_element(ratios.begin(), ratios.end()) -
+        1.0;
+    const bool met = target.atMost ? ratio <= target.factor : ratio >= target.factor;
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%s %gx", target.atMost ? "<=" : ">=", target.factor);
+    std::printf("  %-32s %8.2f  %-26s %8.2f  %-39s %6.2fx %6.1f%%  %-7s %s%s\n", target.what.c_str(),
+                Median(ours), target.against.c_str(), Median(other), runs.c_str(), ratio, 100.0 * spread,
+                bound, met ? "met" : "MISSED",
+                spread <= kSpreadLimit ? "" : " (spread above 10%: not yet a measurement)");
   }
-  PrintTarget({"DTSToDateTimeW, valid texts", results.Get(Name("valid", kDTSToDateTimeW)), "the floor",
-               results.Get("call/floor"), 5.0, true});
-  PrintTarget({"DTSToTimeStringW, 521 units", results.Get(Name("short", kDTSToTimeStringW)),
-               "wcsncpy of its 510 units", results.Get("wcsncpy/510"), 1.0, true});
-  PrintTarget({"DTSToDateW, after 1000 spaces", results.Get(Name("spaced", kDTSToDateW)),
-               "swscanf, the same text", results.Get(Name("swscanf-spaced", kDTSToDateW)), 12.0, false});
-  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
-    const std::size_t shortLength = index == kDTSToTimeStringW ? kCutLength : kShortText.size();
-    PrintTarget({std::string(kFunctionNames[index]) + ", 1M units", results.Get(Name("long", index)),
-                 "the same, " + std::to_string(shortLength) + " units", results.Get(Name("short", index)),
-                 kLengthRatioLimit, true});
+}
+
+// --- Another build against this one -----------------------------------------
+
+// Each function of `other` against the same function of this build, timed
+// interleaved on the same texts: valid texts for the string functions, the
+// mixed DateTime values for the others. For a change whose gain is smaller
+// than the spread between runs of the benchmark.
+int CompareBuilds(const std::string& otherPath) {
+  UserFunctionLibrary other;
+  std::string error;
+  if (!LoadUserFunctionLibrary(otherPath, LoadCall::Plain, other, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
   }
+  other.initialize();
+  std::printf("%s against this build: its ns per call and ours, then the ratio of %d runs of %d interleaved "
+              "rounds: its time over ours\n",
+              otherPath.c_str(), kRuns, kRoundsPerRun);
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    const auto records = [index] { return TakesText(index) ? TextCalls(kValidTexts) : MixedCalls(index); };
+    const TimedSide ours = CallSide(Fixture->library.callFunction, index, records());
+    const TimedSide theirs = CallSide(other.callFunction, index, records());
+    std::vector<double> ratios;
+    std::vector<double> theirTimes;
+    std::vector<double> ourTimes;
+    TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
+    std::string runs;
+    for (int run = 0; run < kRuns; ++run) {
+      const InterleavedRun timed = TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
+      ratios.push_back(timed.ratio);
+      theirTimes.push_back(timed.first);
+      ourTimes.push_back(timed.second);
+      char cell[16];
+      std::snprintf(cell, sizeof cell, " %.3f", ratios.back());
+      runs += cell;
+    }
+    std::printf("  %-18s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index], Median(theirTimes),
+                Median(ourTimes), runs.c_str(), Median(ratios));
+  }
+  other.terminate();
+  UnloadUserFunctionLibrary(other);
+  return 0;
 }
 
 void PrintAllocations(const AllocationCounts& counts) {
@@ -506,13 +640,19 @@ int main(int argc, char** argv) {
   if (!AgreesWithBaseline(setup)) {
     return 1;
   }
+  const std::string against = "--against=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).rfind(against, 0) == 0) {
+      return CompareBuilds(std::string(argv[i]).substr(against.size()));
+    }
+  }
   const AllocationCounts counts = CountAllocations(setup);
 
   RegisterAll();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintFunctionTable(reporter);
-  PrintTargets(reporter);
+  PrintTargets();
   PrintBlockTable(reporter);
   PrintAllocations(counts);
 

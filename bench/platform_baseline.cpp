@@ -11,13 +11,12 @@ using dts::CheckedYmdToDayNumber;
 using dts::HmsToSeconds;
 using dts::kInvalidDayNumber;
 using dts::kInvalidSecondsOfDay;
+using dts::Low16;
 
 namespace {
 constexpr std::size_t kTimePartStart = 11;
 constexpr std::size_t kResultCapacity = 511;
 constexpr int32_t kScratchCapacity = 32;
-
-uint16_t Low16(int value) { return static_cast<uint16_t>(value); }
 } // namespace
 
 PlatformCopy::PlatformCopy(const char16_t* text) : output_(kResultCapacity) {

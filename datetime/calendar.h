@@ -13,37 +13,16 @@ namespace dts {
 constexpr int32_t kInvalidDayNumber = -1;
 constexpr int32_t kInvalidSecondsOfDay = -1;
 
-// Days of each month of a common year, indexed by the month itself
-// (entry 0, a length that no day fits, stands for every invalid month).
-extern const uint16_t MonthLengthTable[13];
-
 // The DayNumber of an accepted date (years -4713 to 32767), else -1.
 // Month and day are unsigned, so a negative field arrives as a large value.
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
 
-// The day-count formula behind it, without validation.
-int32_t YmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
-
 // (hours * 60 + minutes) * 60 + seconds, or -1 unless 0-23, 0-59, 0-59.
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds);
 
-struct HmsParts {
-  uint16_t hours;
-  uint16_t minutes;
-  uint16_t seconds;
-};
-
-// Splits a count of seconds from 0 on; each part is kept in 16 bits.
-constexpr HmsParts SecondsToHms(int32_t seconds) {
-  return {static_cast<uint16_t>(seconds / 3600), static_cast<uint16_t>((seconds / 60) % 60),
-          static_cast<uint16_t>(seconds % 60)};
-}
-
-// The seconds of the day in hundredths of a second, as a Number: within a
-// day the product equals the sum of the split's parts scaled (checked in
-// calendar.cpp for every time of the day). Outside it, the invalid marker
-// -1 above all, the 16-bit split would wrap into a plausible-looking time,
-// so the value is scaled as it stands and stays visibly out of range.
+// The seconds of the day in hundredths of a second, as a Number: every
+// value is scaled as it stands, so the invalid marker -1 gives -100 and
+// stays visibly out of range.
 constexpr double SecondsToHundredths(int32_t secondsOfDay) { return secondsOfDay * 100.0; }
 
 // Fields reach the calendar as their low 16 bits: the field widths keep

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "text_blocks.h"
-#include "text_scan.h"
 
 namespace dts {
 
@@ -15,6 +14,19 @@ constexpr int32_t kScratchUnits = 32;
 
 static_assert(kLayoutUnits == kFixedFields[kSeconds].start + kFixedFields[kSeconds].length,
               "the whole layout ends with the last field");
+
+// Every field of a text that holds units 0 to 18 with digits in all
+// fourteen units of the six fields reads by FieldToInt as the plain
+// decimal value of its digits: the scratch copy holds exactly those digits,
+// with no white space or sign before them. Such a text is read as a whole.
+bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
+  LayoutFields fields;
+  if (!ReadWholeLayout(text, fields)) {
+    return false;
+  }
+  values = {fields.year, fields.month, fields.day, fields.hours, fields.minutes, fields.seconds};
+  return true;
+}
 
 } // namespace
 
@@ -49,19 +61,6 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-// Every field of a text that holds units 0 to 18 with digits in all
-// fourteen units of the six fields reads by FieldToInt as the plain
-// decimal value of its digits: the scratch copy holds exactly those digits,
-// with no white space or sign before them. Such a text is read as a whole.
-bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
-  LayoutFields fields;
-  if (!ReadWholeLayout(text, fields)) {
-    return false;
-  }
-  values = {fields.year, fields.month, fields.day, fields.hours, fields.minutes, fields.seconds};
-  return true;
-}
-
 // A text the whole layout does not take is measured up to unit 18. A field
 // that starts within the text reads as FieldToInt of the text from that
 // start, which looks at no unit before it; one that starts on or past the
@@ -72,7 +71,7 @@ FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
     std::fill(values.begin(), values.begin() + first, 0);
     return values;
   }
-  const std::size_t reach = BoundedLength(text, kLayoutUnits);
+  const std::size_t reach = plain::UnitsBeforeTerminator(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);

@@ -30,8 +30,4 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 // before `first` hold 0.
 FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first = kYear);
 
-// The fast path of ReadFixedFields: false, with `values` untouched, unless
-// the text holds units 0 to 18 and every unit of the six fields is a digit.
-bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values);
-
 } // namespace dts

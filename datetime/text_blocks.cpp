@@ -1,19 +1,26 @@
+// The block readers of text_blocks.h: the terminator searches, the white
+// space skip, the bounded copy and the whole-layout reader, eight units to
+// a vector. They need SSE2 alone, which every x86-64 processor has; the
+// copy stores whole groups with AVX2 where the processor and the system
+// have it. Their plain twins, one unit at a time, are in
+// text_blocks_plain.cpp.
 #include "text_blocks.h"
 
+#include <cpuid.h>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cassert>
 #include <cstring>
 
-#include "text_scan.h"
+#include "fixed_fields.h"
 
 namespace dts {
 
 namespace {
-
-constexpr std::size_t kBlockUnits = 8;
-constexpr std::size_t kGroupBytes = 64;
-constexpr std::size_t kGroupUnits = kGroupBytes / sizeof(char16_t);
 
 __m128i LoadUnits(const char16_t* units) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units)); }
 void StoreUnits(char16_t* out, __m128i units) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units); }
@@ -22,9 +29,9 @@ void StoreUnits(char16_t* out, __m128i units) { _mm_storeu_si128(reinterpret_cas
 // _mm_movemask_epi8 (two bits per unit); the mask is not 0.
 std::size_t FirstMarkedUnit(uint64_t mask) { return static_cast<std::size_t>(__builtin_ctzll(mask)) / 2; }
 
-// The four blocks of a 64-byte aligned group of units.
+// The blocks of an aligned group of units.
 struct Group {
-  __m128i blocks[4];
+  __m128i blocks[kGroupBlocks];
 };
 
 // The group's blocks compared with the terminator: all ones in each lane
@@ -64,70 +71,180 @@ uint32_t SpaceUnits(__m128i units) {
 
 constexpr uint32_t kAllUnits = 0xFFFF;
 
-// The one function that reads past a terminator, as strlen implementations
-// do: it loads the aligned 64-byte group at `aligned`, which its callers
-// take only while the group holds a unit of the text that lies before or
-// on its terminator. An aligned group never crosses a page boundary, so it
-// lies in a page that holds that unit. The bytes before the text and those
-// after its terminator decide nothing. The sanitizers would report those
-// bytes as another object's, so they do not check this function; its
-// callers get the loaded blocks, not the memory.
+// The one loader that reads past a terminator, as strlen implementations
+// do (an overload below loads the same group in two 32-byte halves): it
+// loads the aligned group at `aligned`, which GroupCursor takes only
+// while the group holds a unit of the text that lies at or before its
+// terminator (the contract of text_blocks.h). The sanitizers would report
+// the bytes before the text and after the terminator as another object's,
+// so they do not check this function; its callers get the loaded blocks,
+// not the memory.
 __attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i* aligned) {
   return {{_mm_load_si128(aligned), _mm_load_si128(aligned + 1), _mm_load_si128(aligned + 2),
            _mm_load_si128(aligned + 3)}};
 }
 
+// --- Whole groups, copied ----------------------------------------------------
+//
+// A long copy spends its time on the groups that lie wholly before the
+// terminator. Where the processor and the system have AVX2, each is loaded,
+// tested and stored in two 32-byte halves (timed alone on 510 units: 18 ns
+// against 29 in four blocks); the choice is made at the first such copy
+// and kept.
+
+// Copies the groups from `aligned` on while they hold no terminator, at
+// most `groups` of them, to `out`; returns their number.
+using WholeGroupCopy = std::size_t (*)(char16_t* out, const void* aligned, std::size_t groups);
+
+std::size_t CopyWholeGroupsInBlocks(char16_t* out, const void* aligned, std::size_t groups) {
+  const auto* blocks = static_cast<const __m128i*>(aligned);
+  std::size_t copied = 0;
+  for (; copied < groups; ++copied) {
+    const Group group = LoadGroup(blocks + copied * kGroupBlocks);
+    if (!NoTerminator(group)) {
+      break;
+    }
+    for (std::size_t block = 0; block < kGroupBlocks; ++block) {
+      StoreUnits(out + copied * kGroupUnits + block * kBlockUnits, group.blocks[block]);
+    }
+  }
+  return copied;
+}
+
+// An aligned group in two 32-byte halves.
+struct WideGroup {
+  __m256i halves[2];
+};
+
+// LoadGroup's load in two halves, under the same contract.
+__attribute__((no_sanitize("address", "thread"), target("avx2"))) WideGroup
+LoadGroup(const __m256i* aligned) {
+  return {{_mm256_load_si256(aligned), _mm256_load_si256(aligned + 1)}};
+}
+
+__attribute__((target("avx2"))) std::size_t CopyWholeGroupsInHalves(char16_t* out, const void* aligned,
+                                                                    std::size_t groups) {
+  const auto* wide = static_cast<const __m256i*>(aligned);
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t copied = 0;
+  for (; copied < groups; ++copied) {
+    const WideGroup group = LoadGroup(wide + 2 * copied);
+    const __m256i terminators =
+        _mm256_or_si256(_mm256_cmpeq_epi16(group.halves[0], zero), _mm256_cmpeq_epi16(group.halves[1], zero));
+    if (_mm256_testz_si256(terminators, terminators) == 0) {
+      break;
+    }
+    auto* halves = reinterpret_cast<__m256i*>(out + copied * kGroupUnits);
+    _mm256_storeu_si256(halves, group.halves[0]);
+    _mm256_storeu_si256(halves + 1, group.halves[1]);
+  }
+  return copied;
+}
+
+// AVX2 needs the processor's feature and the system's saving of the
+// 32-byte registers (XCR0 bits 1 and 2, readable once OSXSAVE is set).
+// A build without wide loads never takes them.
+bool HasWideLoads() {
+#if defined(DTSTRING_WITHOUT_WIDE_LOADS)
+  return false;
+#else
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) {
+    return false;
+  }
+  unsigned xcr0 = 0;
+  unsigned xcr0High = 0;
+  __asm__ volatile("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+  constexpr unsigned kVectorStates = 0x6; // SSE and AVX register state
+  if ((xcr0 & kVectorStates) != kVectorStates) {
+    return false;
+  }
+  return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0;
+#endif
+}
+
+std::size_t ChooseWholeGroupCopy(char16_t* out, const void* aligned, std::size_t groups);
+
+// The copy in use, first the one that chooses. Threads that meet it at
+// once each make the same choice, so the stores race to one value, and
+// nothing waits.
+std::atomic<WholeGroupCopy> ChosenWholeGroupCopy{ChooseWholeGroupCopy};
+
+std::size_t ChooseWholeGroupCopy(char16_t* out, const void* aligned, std::size_t groups) {
+  const WholeGroupCopy copy = HasWideLoads() ? CopyWholeGroupsInHalves : CopyWholeGroupsInBlocks;
+  ChosenWholeGroupCopy.store(copy, std::memory_order_relaxed);
+  return copy(out, aligned, groups);
+}
+
 // The groups of a text from the one that holds its first unit on: each
 // step loads one and tells how many of the text's units it holds before a
-// terminator. Units at an odd address straddle the groups, so such a text
-// is not read this way.
+// terminator. Once a step has found the terminator the cursor has ended
+// and loads nothing more, so no group after the terminator's is read.
 class GroupCursor {
 public:
+  // Only for a text at an even address (Readable).
   explicit GroupCursor(const char16_t* text)
       : skipped_((reinterpret_cast<std::uintptr_t>(text) % kGroupBytes) / sizeof(char16_t)),
         aligned_(reinterpret_cast<const __m128i*>(reinterpret_cast<std::uintptr_t>(text) -
-                                                  skipped_ * sizeof(char16_t))) {}
+                                                  skipped_ * sizeof(char16_t))) {
+    assert(Readable(text));
+  }
 
+  // Units at an odd address straddle the groups, so such a text is not
+  // read this way.
   static bool Readable(const char16_t* text) {
     return reinterpret_cast<std::uintptr_t>(text) % sizeof(char16_t) == 0;
   }
 
   // The units of the text in the next group, and whether a terminator
-  // follows them within it.
+  // follows them within it; after the end, no units and ended.
   struct Step {
     std::size_t units;
     bool ended;
   };
 
   Step Next() {
+    if (ended_) {
+      return {0, true};
+    }
     Step step{kGroupUnits - skipped_, false};
     const uint32_t terminators = TerminatorUnits(LoadGroup(aligned_)) >> skipped_;
     if (terminators != 0) {
       step.units = static_cast<std::size_t>(__builtin_ctz(terminators));
-      step.ended = true;
+      step.ended = ended_ = true;
     }
     skipped_ = 0;
-    aligned_ += 4;
+    aligned_ += kGroupBlocks;
     return step;
   }
 
-  // Takes the next group when it lies wholly in the text and holds no
-  // terminator; otherwise leaves it for Next.
-  bool NextWhole(Group& group) {
-    if (skipped_ != 0) {
-      return false;
+  // Copies the groups from the next one on while they lie wholly in the
+  // text and hold no terminator, at most `groups` of them, and returns
+  // their number; the group that stops the copy is left for Next.
+  std::size_t CopyWhole(char16_t* out, std::size_t groups) {
+    // A group that holds the terminator, as the second group of a short
+    // text does, ends the copy before the call.
+    if (ended_ || skipped_ != 0 || groups == 0 || !NoTerminator(LoadGroup(aligned_))) {
+      return 0;
     }
-    group = LoadGroup(aligned_);
-    if (!NoTerminator(group)) {
-      return false;
-    }
-    aligned_ += 4;
-    return true;
+    return CopyWholeGroups(out, groups);
   }
 
 private:
+  // Out of line and marked cold, so that a short copy, such as the time
+  // part of a layout, carries no call and saves no registers.
+  [[gnu::noinline, gnu::cold]] std::size_t CopyWholeGroups(char16_t* out, std::size_t groups) {
+    const std::size_t copied = ChosenWholeGroupCopy.load(std::memory_order_relaxed)(out, aligned_, groups);
+    aligned_ += copied * kGroupBlocks;
+    return copied;
+  }
+
   std::size_t skipped_; // units of the next group before the text
   const __m128i* aligned_;
+  bool ended_ = false;
 };
 
 } // namespace
@@ -150,6 +267,7 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
 // At most two steps: a text at an even address has units 0 to 31 in the
 // group that holds its first unit and the one after it.
 bool HoldsUnits(const char16_t* text, std::size_t count) {
+  assert(count <= kGroupUnits);
   if (!GroupCursor::Readable(text)) {
     return plain::HoldsUnits(text, count);
   }
@@ -207,6 +325,7 @@ template <typename Word> void CopyTwoWords(char16_t* out, const char16_t* text, 
 // written. Fewer than eight go as two overlapping words of four or two
 // units, so that the short time parts take one branch of a few.
 void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
+  assert(count <= kGroupUnits);
   if (count < kBlockUnits) {
     if (count >= 4) {
       CopyTwoWords<uint64_t>(out, text, count);
@@ -225,8 +344,8 @@ void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
 
 } // namespace
 
-// One pass over the groups: while the limit allows, each group that holds
-// 32 units of the text and no terminator is stored as loaded, in a loop
+// One pass over the groups: while the limit allows, the groups that hold
+// 32 units of the text and no terminator are stored as loaded, in a loop
 // that tests only for a terminator; the units of the other groups are
 // copied from the text once Next has counted them.
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
@@ -236,13 +355,7 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
   GroupCursor cursor(text);
   std::size_t copied = 0;
   while (copied < limit) {
-    Group group;
-    while (limit - copied >= kGroupUnits && cursor.NextWhole(group)) {
-      for (std::size_t block = 0; block < 4; ++block) {
-        StoreUnits(out + copied + block * kBlockUnits, group.blocks[block]);
-      }
-      copied += kGroupUnits;
-    }
+    copied += kGroupUnits * cursor.CopyWhole(out + copied, (limit - copied) / kGroupUnits);
     if (copied == limit) {
       break;
     }
@@ -260,32 +373,138 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
 
 namespace {
 
-// The layout is read in three loads of eight units, at 0, 8 and 11.
-constexpr std::size_t kSecondLoad = 8;
-constexpr std::size_t kThirdLoad = 11;
+// The whole layout is read in three loads of eight units, each taken less
+// its pattern, then summed by weights in neighbouring lanes:
+//
+//   unit     0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18
+//   text     Y Y Y Y / M M / D D  ?  h  h  :  m  m  :  s  s
+//   load 0   [0 ........... 7]
+//   load 8                   [8 .................. 15]
+//   load 11                           [11 ................. 18]
+//
+// 1. Less the pattern: '0' is taken from every digit unit, so a digit
+//    becomes 0 to 9. A unit that its load checks must then not exceed 9 (a
+//    saturating subtraction of 9 leaves 0); each digit unit is checked by
+//    the first load that holds it, the other units not at all.
+// 2. Multiply-add (pmaddwd: 32-bit lane k is w[2k] v[2k] + w[2k+1] v[2k+1])
+//    with the weights of the fields each load sums, the first digit of a
+//    pair within its field 10 and the second 1, every other unit 0:
+//      load 0   [YY (high pair), YY (low pair), 10 x M, M]
+//      load 8   [DD, 0, 0, mm]
+//      load 11  [hh, 0, 0, ss]
+// 3. The year is 100 x its high pair plus its low pair, the month the sum
+//    of its two lanes:
+//      [YY high, M tens, DD, 0] weighted 100, 1, 1, 1 (pmaddwd on their
+//      low 16-bit halves; every value is below 2^15, so the high halves
+//      are 0) plus [YY low, M ones, 0, hh] gives [year, month, day, hours];
+//      the high lanes of load 8 and load 11 give [minutes, seconds].
 
-// Each unit less its pattern unit must not exceed its limit: 9 for a digit
-// ('0' to '9'), all ones for a unit that may be anything (the separators,
-// and the units another load covers).
-struct LanePattern {
-  uint16_t units[8];
-  uint16_t limits[8];
+// A load of eight units at `start` and the fields it sums.
+struct LayoutLoad {
+  std::size_t start;
+  std::array<FixedFieldIndex, 2> summed;
 };
-constexpr uint16_t kAny = 0xFFFF;
-constexpr LanePattern kUnits0To7 = {{'0', '0', '0', '0', 0, '0', '0', 0}, {9, 9, 9, 9, kAny, 9, 9, kAny}};
-constexpr LanePattern kUnits8To15 = {{'0', '0', 0, '0', '0', 0, '0', '0'}, {9, 9, kAny, 9, 9, kAny, 9, 9}};
-constexpr LanePattern kUnits11To18 = {{'0', '0', 0, '0', '0', 0, '0', '0'},
-                                      {kAny, kAny, kAny, kAny, kAny, kAny, 9, 9}};
+constexpr LayoutLoad kLayoutLoads[] = {{0, {kYear, kMonth}}, {8, {kDay, kMinutes}}, {11, {kHours, kSeconds}}};
+static_assert(kLayoutLoads[2].start + kBlockUnits == kLayoutUnits, "the last load ends with the layout");
 
-template <typename T, std::size_t kLanes> __m128i Lanes(const T (&values)[kLanes]) {
-  static_assert(sizeof values == sizeof(__m128i), "one vector");
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+// The field that holds unit `unit` of the layout, or kFixedFieldCount.
+constexpr std::size_t FieldOfUnit(std::size_t unit) {
+  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
+    if (unit >= start && unit < start + static_cast<std::size_t>(kFixedFields[field].length)) {
+      return field;
+    }
+  }
+  return kFixedFieldCount;
 }
 
-// The units less their pattern; lanes beyond their limits leave bits in
-// `excess`.
-__m128i LessPattern(__m128i units, const LanePattern& pattern, __m128i& excess) {
-  const __m128i values = _mm_sub_epi16(units, Lanes(pattern.units));
+// Each unit less its pattern unit must not exceed its limit: 9 for a digit
+// the load checks, all ones for a unit that may be anything (the units
+// between the fields, and the digits an earlier load checks).
+struct LanePattern {
+  std::array<uint16_t, kBlockUnits> units;
+  std::array<uint16_t, kBlockUnits> limits;
+};
+constexpr uint16_t kAny = 0xFFFF;
+
+constexpr LanePattern PatternOf(std::size_t load) {
+  const std::size_t firstChecked = load == 0 ? 0 : kLayoutLoads[load - 1].start + kBlockUnits;
+  LanePattern pattern{};
+  for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
+    const std::size_t unit = kLayoutLoads[load].start + lane;
+    const bool digit = FieldOfUnit(unit) != kFixedFieldCount;
+    pattern.units[lane] = digit ? u'0' : 0;
+    pattern.limits[lane] = digit && unit >= firstChecked ? 9 : kAny;
+  }
+  return pattern;
+}
+
+// The multiply-add weights of a load: for the units of the fields it sums,
+// 10 for the first digit of a pair counted from the field's end and 1 for
+// the second, so that each 32-bit lane holds one or two digits of one field.
+constexpr std::array<int16_t, kBlockUnits> WeightsOf(std::size_t load) {
+  std::array<int16_t, kBlockUnits> weights{};
+  for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
+    const std::size_t unit = kLayoutLoads[load].start + lane;
+    const std::size_t field = FieldOfUnit(unit);
+    for (FixedFieldIndex summed : kLayoutLoads[load].summed) {
+      if (field == static_cast<std::size_t>(summed)) {
+        const auto end = static_cast<std::size_t>(kFixedFields[field].start + kFixedFields[field].length);
+        weights[lane] = (end - 1 - unit) % 2 == 1 ? 10 : 1;
+      }
+    }
+  }
+  return weights;
+}
+
+// Whether the 32-bit lane `lane` of load `load` sums units of `field` and
+// no other's, as step 3 takes it.
+constexpr bool LaneHolds(std::size_t load, std::size_t lane, FixedFieldIndex field) {
+  const std::array<int16_t, kBlockUnits> weights = WeightsOf(load);
+  bool holds = false;
+  for (std::size_t unit = 2 * lane; unit < 2 * lane + 2; ++unit) {
+    if (weights[unit] != 0) {
+      if (FieldOfUnit(kLayoutLoads[load].start + unit) != static_cast<std::size_t>(field)) {
+        return false;
+      }
+      holds = true;
+    }
+  }
+  return holds;
+}
+
+// Whether no 32-bit lane of `load` sums any unit.
+constexpr bool LaneEmpty(std::size_t load, std::size_t lane) {
+  const std::array<int16_t, kBlockUnits> weights = WeightsOf(load);
+  return weights[2 * lane] == 0 && weights[2 * lane + 1] == 0;
+}
+
+// Step 3 takes the lanes as the diagram shows; a field moved elsewhere
+// fails here rather than giving wrong values.
+static_assert(LaneHolds(0, 0, kYear) && LaneHolds(0, 1, kYear) && LaneHolds(0, 2, kMonth) &&
+                  LaneHolds(0, 3, kMonth),
+              "load 0: the year's pairs, then the month's digits");
+static_assert(LaneHolds(1, 0, kDay) && LaneEmpty(1, 1) && LaneEmpty(1, 2) && LaneHolds(1, 3, kMinutes),
+              "load 8: the day, then the minutes in its high lane");
+static_assert(LaneHolds(2, 0, kHours) && LaneEmpty(2, 1) && LaneEmpty(2, 2) && LaneHolds(2, 3, kSeconds),
+              "load 11: the hours, then the seconds in its high lane");
+static_assert(kFixedFields[kYear].length == 4, "the year's high pair is weighted 100");
+
+constexpr LanePattern kPatterns[] = {PatternOf(0), PatternOf(1), PatternOf(2)};
+constexpr std::array<int16_t, kBlockUnits> kWeights[] = {WeightsOf(0), WeightsOf(1), WeightsOf(2)};
+// Step 3's weights on the low 16-bit halves of [YY high, M tens, DD, 0].
+constexpr std::array<int16_t, kBlockUnits> kHundredsWeights = {100, 0, 1, 0, 1, 0, 1, 0};
+
+template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
+  static_assert(sizeof values == sizeof(__m128i), "one vector");
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values.data()));
+}
+
+// The units of load `load` less their pattern; lanes beyond their limits
+// leave bits in `excess`.
+__m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
+  const LanePattern& pattern = kPatterns[load];
+  const __m128i values = _mm_sub_epi16(LoadUnits(text + kLayoutLoads[load].start), Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }
@@ -293,16 +512,6 @@ __m128i LessPattern(__m128i units, const LanePattern& pattern, __m128i& excess) 
 bool NoExcess(__m128i zeroWhereWithin) {
   return static_cast<uint32_t>(_mm_movemask_epi8(zeroWhereWithin)) == kAllUnits;
 }
-
-// pmaddwd gives 32-bit lane k as w[2k] * v[2k] + w[2k+1] * v[2k+1].
-// Units 0-7, "YYYY/MM/": the year's high and low pairs, 10 x the month's
-// first digit and its second digit.
-constexpr int16_t kYearMonthWeights[8] = {10, 1, 10, 1, 0, 10, 1, 0};
-// Units 8-15, "DD?hh:mm": the day in lane 0 and the minutes in lane 3.
-// Units 11-18, "hh:mm:ss": the hours in lane 0 and the seconds in lane 3.
-constexpr int16_t kOuterPairWeights[8] = {10, 1, 0, 0, 0, 0, 10, 1};
-// 32-bit lanes of values below 2^15 times 100, 1, 1, 1.
-constexpr int16_t kHundredsWeights[8] = {100, 0, 1, 0, 1, 0, 1, 0};
 
 // Lane order of two vectors for _mm_shuffle_ps: lanes 0 and 1 of the
 // result from the first vector, 2 and 3 from the second.
@@ -324,18 +533,18 @@ void StoreFields(__m128i date, __m128i time, LayoutFields& fields) {
 // three loads reads eight of them.
 bool ReadLayoutUnits(const char16_t* text, LayoutFields& fields) {
   __m128i excess = _mm_setzero_si128();
-  const __m128i yearMonth = LessPattern(LoadUnits(text), kUnits0To7, excess);
-  const __m128i dayMinutes = LessPattern(LoadUnits(text + kSecondLoad), kUnits8To15, excess);
-  const __m128i hoursSeconds = LessPattern(LoadUnits(text + kThirdLoad), kUnits11To18, excess);
+  const __m128i yearMonth = LessPattern(text, 0, excess);
+  const __m128i dayMinutes = LessPattern(text, 1, excess);
+  const __m128i hoursSeconds = LessPattern(text, 2, excess);
   if (!NoExcess(_mm_cmpeq_epi16(excess, _mm_setzero_si128()))) {
     return false;
   }
-  // [year / 100, year % 100, 10 x month tens, month ones]
-  const __m128i date = _mm_madd_epi16(yearMonth, Lanes(kYearMonthWeights));
-  // [day, 0, 0, minutes] and [hours, 0, 0, seconds]
-  const __m128i day = _mm_madd_epi16(dayMinutes, Lanes(kOuterPairWeights));
-  const __m128i hours = _mm_madd_epi16(hoursSeconds, Lanes(kOuterPairWeights));
-  // [100 x year / 100, 10 x month tens, day, 0] + [year % 100, month ones, 0, hours]
+  // Step 2: [YY high, YY low, 10 x M tens, M ones], [DD, 0, 0, mm] and
+  // [hh, 0, 0, ss].
+  const __m128i date = _mm_madd_epi16(yearMonth, Lanes(kWeights[0]));
+  const __m128i day = _mm_madd_epi16(dayMinutes, Lanes(kWeights[1]));
+  const __m128i hours = _mm_madd_epi16(hoursSeconds, Lanes(kWeights[2]));
+  // Step 3: [100 x YY high, 10 x M tens, DD, 0] + [YY low, M ones, 0, hh]
   const __m128i hundreds = _mm_madd_epi16(Pick<0, 2, 0, 1>(date, day), Lanes(kHundredsWeights));
   const __m128i fieldsOfDate = _mm_add_epi32(hundreds, Pick<1, 3, 1, 0>(date, hours));
   StoreFields(fieldsOfDate, _mm_unpackhi_epi32(day, hours), fields);

@@ -2,11 +2,19 @@
 // white space, a bounded copy and the whole "YYYY/MM/DD?hh:mm:ss" layout.
 //
 // Each function has a plain form in dts::plain that reads one unit at a
-// time and gives the same result. The terminator searches and the copy
-// look at units past a terminator, through one loader of aligned 64-byte
-// groups that hold units of the text (text_blocks.cpp); everything else
-// reads no unit beyond what it has established to lie before the
-// terminator.
+// time, looks at no unit past the terminator and gives the same result;
+// the block readers are tested against them, and a target without SSE2
+// maps the block readers to them.
+//
+// The contract of the block readers' loads: the terminator searches and
+// the copy read whole aligned groups of kGroupBytes (kGroupUnits units,
+// kGroupBlocks blocks of kBlockUnits), and load a group only while it holds
+// a unit of the text that lies at or before its terminator. An aligned
+// group never crosses a page boundary, so it lies in a page that holds that
+// unit; the bytes it holds before the text and after the terminator decide
+// nothing. Every other load reads units already known to lie before the
+// terminator. A text at an odd address, whose units straddle the groups,
+// is read by the plain forms.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +22,28 @@
 
 namespace dts {
 
+constexpr std::size_t kBlockUnits = 8;  // one 16-byte vector
+constexpr std::size_t kGroupBlocks = 4; // blocks of an aligned group
+constexpr std::size_t kGroupUnits = kGroupBlocks * kBlockUnits;
+constexpr std::size_t kGroupBytes = kGroupUnits * sizeof(char16_t);
+static_assert(kGroupBytes == 64, "a group is one cache line, so it never crosses a page");
+
+// The character classes of the scan, ASCII only: white space is space, tab,
+// line feed, vertical tab, form feed and carriage return; digits are 0 to
+// 9. A digit of another script is not a digit (reading it as one would give
+// a wrong value).
+constexpr bool IsScanSpace(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
+constexpr bool IsScanDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
 // The number of units before the terminator, but at most `limit`.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
 
 // Whether units 0 to count - 1 all lie before the terminator; `count` is
-// at most 32.
+// at most kGroupUnits.
 bool HoldsUnits(const char16_t* text, std::size_t count);
 
-// The first unit from `text` on that is no scan white space (space, tab,
-// line feed, vertical tab, form feed, carriage return); the terminator at
-// the latest.
+// The first unit from `text` on that is no scan white space; the
+// terminator at the latest.
 const char16_t* SkipScanSpace(const char16_t* text);
 
 // Copies the units of `text` before its terminator, at most `limit` of
@@ -32,9 +52,9 @@ const char16_t* SkipScanSpace(const char16_t* text);
 // is written.
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 
-// The six fields of the fixed layout "YYYY/MM/DD hh:mm:ss": digits at
-// 0-3, 5-6, 8-9, 11-12, 14-15 and 17-18; the units at 4, 7, 10, 13 and 16
-// may be anything but the terminator.
+// The six fields of the fixed layout "YYYY/MM/DD hh:mm:ss" (the fixed-field
+// table of fixed_fields.h): digits at 0-3, 5-6, 8-9, 11-12, 14-15 and
+// 17-18; the units between them may be anything but the terminator.
 struct LayoutFields {
   int32_t year;
   int32_t month;
@@ -51,11 +71,19 @@ constexpr std::size_t kLayoutUnits = 19;
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 
 namespace plain {
+// Looks at no more than `limit` units.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
 bool HoldsUnits(const char16_t* text, std::size_t count);
 const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 } // namespace plain
+
+// The text from `position` on; a text that ends earlier gives its
+// terminator, so every position at or past the end reads as empty. Looks
+// at no more than `position` units.
+inline const char16_t* TextFrom(const char16_t* text, std::size_t position) {
+  return text + plain::UnitsBeforeTerminator(text, position);
+}
 
 } // namespace dts

@@ -2,14 +2,22 @@
 // that the block readers of text_blocks.cpp are tested against.
 #include "text_blocks.h"
 
-#include "text_scan.h"
+#include "fixed_fields.h"
 
 namespace dts {
 
 namespace plain {
 
+// Unrolled for the constant limits of the layout's positions.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
-  return BoundedLength(text, limit);
+  std::size_t length = 0;
+#pragma GCC unroll 32
+  for (; length < limit; ++length) {
+    if (text[length] == 0) {
+      break;
+    }
+  }
+  return length;
 }
 
 bool HoldsUnits(const char16_t* text, std::size_t count) {
@@ -32,32 +40,23 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
   return length;
 }
 
-namespace {
-
-constexpr char16_t kLayout[] = u"0000?00?00?00?00?00";
-
-// The value of the digits at [first, last).
-int32_t DigitsValue(const char16_t* text, std::size_t first, std::size_t last) {
-  int32_t value = 0;
-  for (std::size_t unit = first; unit < last; ++unit) {
-    value = value * 10 + (text[unit] - u'0');
-  }
-  return value;
-}
-
-} // namespace
-
+// Each field of the fixed-field table in turn, unit by unit.
 bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
   if (!HoldsUnits(text, kLayoutUnits)) {
     return false;
   }
-  for (std::size_t unit = 0; unit < kLayoutUnits; ++unit) {
-    if (kLayout[unit] == u'0' && !IsScanDigit(text[unit])) {
-      return false;
+  FixedFieldValues values{};
+  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
+    const auto end = start + static_cast<std::size_t>(kFixedFields[field].length);
+    for (std::size_t unit = start; unit < end; ++unit) {
+      if (!IsScanDigit(text[unit])) {
+        return false;
+      }
+      values[field] = values[field] * 10 + (text[unit] - u'0');
     }
   }
-  fields = {DigitsValue(text, 0, 4),   DigitsValue(text, 5, 7),   DigitsValue(text, 8, 10),
-            DigitsValue(text, 11, 13), DigitsValue(text, 14, 16), DigitsValue(text, 17, 19)};
+  fields = {values[kYear], values[kMonth], values[kDay], values[kHours], values[kMinutes], values[kSeconds]};
   return true;
 }
 

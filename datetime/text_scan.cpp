@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "text_blocks.h"
-
 namespace dts {
 
 const ScanLayout kDateScanLayout = {3, {4, 2, 2, 0}, {u'/', u'/', 0}};
@@ -96,18 +94,6 @@ int ScanSteps(const char16_t* text, const ScanLayout& layout, int32_t* values,
 
 int ScanFields(const char16_t* text, const ScanLayout& layout, int32_t* values) {
   return ScanSteps(text, layout, values, std::make_index_sequence<sizeof ScanLayout::widths>());
-}
-
-// Unrolled for the constant limits of the layout's positions.
-std::size_t BoundedLength(const char16_t* text, std::size_t limit) {
-  std::size_t length = 0;
-#pragma GCC unroll 32
-  for (; length < limit; ++length) {
-    if (text[length] == 0) {
-      break;
-    }
-  }
-  return length;
 }
 
 void CopyBoundedText(char16_t* out, const char16_t* text, std::size_t capacity) {

@@ -23,6 +23,7 @@ namespace {
 
 using dts::CheckedYmdToDayNumber;
 using dts::HmsToSeconds;
+using dts::Low16;
 
 constexpr std::size_t kTimePartStart = 11;
 constexpr std::size_t kTimeStringLimit = 510;
@@ -32,8 +33,6 @@ void Require(bool condition) {
     std::abort();
   }
 }
-
-uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
 // What the platform gives, read as the library reads: the scans with their
 // defaults for fields not read, and the fixed fields cut into scratch

@@ -1,22 +1,24 @@
 #include "library_state.h"
 
+#include <utility>
+
 #include "exports.h"
 
 namespace uf {
 
 LibraryState State = {};
 
-const char16_t* const MessageTable[kMessageCount] = {
-    u"No Error.",
-    State.descriptionLines[0],
-    State.descriptionLines[1],
-    State.descriptionLines[2],
-    State.descriptionLines[3],
-    State.descriptionLines[4],
-    State.descriptionLines[5],
-    State.descriptionLines[6],
-    State.descriptionLines[7],
-};
+namespace {
+
+template <std::size_t... kLine>
+constexpr std::array<const char16_t*, kMessageCount> Messages(std::index_sequence<kLine...>) {
+  return {u"No Error.", State.descriptionLines[kLine]...};
+}
+
+} // namespace
+
+const std::array<const char16_t*, kMessageCount> MessageTable =
+    Messages(std::make_index_sequence<kFunctionCount>());
 
 void ResetLibraryState() {
   UFTerminate();

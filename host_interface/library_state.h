@@ -2,11 +2,19 @@
 // loaded, a handle that is not open null.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "registry.h"
+#include "uf_records.h"
 
 namespace uf {
+
+// The locale library's buffer for one description line, in units,
+// terminator included.
+constexpr std::size_t kLocalizedTextCapacity = 150;
+// "No Error." and the eight description lines.
+constexpr std::size_t kMessageCount = kFunctionCount + 1;
 
 struct LibraryState {
   // The platform's handle of the library's own module, written on every
@@ -30,7 +38,7 @@ extern LibraryState State;
 
 // Entry 0 is "No Error."; entry k (1 to 8) is description line k - 1
 // itself, so a reload rewrites the text behind a pointer already handed out.
-extern const char16_t* const MessageTable[kMessageCount];
+extern const std::array<const char16_t*, kMessageCount> MessageTable;
 
 // Test seam, not exported: shuts the library down (UFTerminate) and puts
 // every field back to how loading leaves it.

@@ -10,17 +10,17 @@ namespace {
 constexpr char16_t kResourceModulePattern[] = u"mirzel%L.dll";
 constexpr uint16_t kVersion = 0x0C00; // 12 in the high byte, as in "UF12"
 
-// Loads string ids 1 to 8 into the description lines, if a resource module
-// is open.
+// Loads each row's string id into its description line, if a resource
+// module is open.
 void LoadLocalizedTexts() {
   if (uf::State.resourceHandle == nullptr) {
     return;
   }
   // Only the low 16 bits select the texts; they travel zero-extended.
   const uint32_t locale = static_cast<uint32_t>(uf::State.productLocale) & 0xFFFFu;
-  for (int32_t id = 1; id <= static_cast<int32_t>(uf::kFunctionCount); ++id) {
-    LoadResourceString(uf::State.resourceHandle, locale, id, uf::State.descriptionLines[id - 1],
-                       static_cast<int32_t>(uf::kLocalizedTextCapacity));
+  for (std::size_t i = 0; i < uf::kFunctionCount; ++i) {
+    LoadResourceString(uf::State.resourceHandle, locale, uf::FunctionTable[i].stringId,
+                       uf::State.descriptionLines[i], static_cast<int32_t>(uf::kLocalizedTextCapacity));
   }
 }
 

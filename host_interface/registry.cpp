@@ -4,23 +4,61 @@
 
 #include "allocation.h"
 #include "library_state.h"
-#include "routines.h"
 
 namespace uf {
 
-const FunctionRow FunctionTable[kFunctionCount + 1] = {
-    {u"Date DTSToDateW (String)", u"DTSToDateW (!)", DTSToDateW, nullptr, 0, 0},
-    {u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", DTSToTimeStringW, nullptr, 0, 0},
-    {u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", DTSToSecondsW, nullptr, 0, 0},
-    {u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)", DTSToDateTimeW, nullptr, 0, 0},
-    {u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)", DTSToTimeFieldW, nullptr, 0, 0},
-    {u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)", DateTimeToDate, nullptr, 0, 0},
-    {u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)", DateTimeToTime, nullptr, 0, 0},
-    {u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)", DateTimeToSeconds, nullptr, 0, 0},
-    {nullptr, nullptr, nullptr, nullptr, 0, 0},
+namespace {
+
+// A row, its routine made from the computation and the result kind.
+template <ResultKind kKind, auto kCompute>
+constexpr FunctionRow Row(const char16_t* prototype, const char16_t* templateText, uint16_t stringId) {
+  return {prototype, templateText, stringId, kKind, Routine<kKind, kCompute>, nullptr, 0, 0};
+}
+
+using K = ResultKind;
+
+} // namespace
+
+constexpr FunctionRow FunctionTable[kFunctionCount + 1] = {
+    Row<K::kDate, DateOfText>(u"Date DTSToDateW (String)", u"DTSToDateW (!)", 1),
+    Row<K::kString, TimeStringOfText>(u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", 2),
+    Row<K::kNumber, HundredthsOfText>(u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", 3),
+    Row<K::kDateTime, DateTimeOfText>(u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)", 4),
+    Row<K::kTime, TimeFieldOfText>(u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)", 5),
+    Row<K::kDate, DateOfDateTime>(u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)", 6),
+    Row<K::kTime, TimeOfDateTime>(u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)", 7),
+    Row<K::kNumber, HundredthsOfDateTime>(u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)",
+                                          8),
+    {nullptr, nullptr, 0, K::kDate, nullptr, nullptr, 0, 0},
 };
 
 namespace {
+
+// The word a prototype begins with for each result kind.
+constexpr const char16_t* KindName(ResultKind kind) {
+  constexpr const char16_t* kNames[] = {u"Date", u"Time", u"Number", u"DateTime", u"String"};
+  return kNames[static_cast<std::size_t>(kind)];
+}
+
+// Whether each row's prototype begins with the name of its result kind and
+// a space, so that the kind the host reads and the one stored agree.
+constexpr bool PrototypesNameTheirKinds() {
+  for (std::size_t i = 0; i < kFunctionCount; ++i) {
+    const char16_t* name = KindName(FunctionTable[i].resultKind);
+    const char16_t* prototype = FunctionTable[i].prototype;
+    std::size_t unit = 0;
+    for (; name[unit] != 0; ++unit) {
+      if (prototype[unit] != name[unit]) {
+        return false;
+      }
+    }
+    if (prototype[unit] != u' ') {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(PrototypesNameTheirKinds(), "a row's prototype names its result kind");
 
 unsigned char* Entry(std::size_t index) { return State.catalogEntries + index * kEntrySize; }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "routines.h"
 #include "uf_records.h"
 
 namespace uf {
@@ -12,42 +13,24 @@ namespace uf {
 using UFCallRoutine = UFStatus (*)(UFInvocation* invocation);
 using UFMemCalcRoutine = UFStatus (*)(void* request);
 
+// Everything about one formula function: its texts, the string id of its
+// description line in the resource modules, its result kind and the
+// routine made from its computation and that kind.
 struct FunctionRow {
   const char16_t* prototype;
   const char16_t* templateText;
+  uint16_t stringId;
+  ResultKind resultKind;
   UFCallRoutine callRoutine;
   UFMemCalcRoutine memCalcRoutine;
   uint16_t attributeA;
   uint16_t attributeB;
 };
 
-constexpr std::size_t kFunctionCount = 8;
-constexpr std::size_t kMessageCount = kFunctionCount + 1;
-constexpr std::size_t kLocalizedTextCapacity = 150; // units, terminator included
-
 // Eight function rows and an all-null terminator row; the row is the index.
-// The description line of row i is MessageTable entry i + 1.
+// The description line of row i, loaded from its string id, is
+// MessageTable entry i + 1.
 extern const FunctionRow FunctionTable[kFunctionCount + 1];
-
-// UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2.
-constexpr std::size_t kCatalogHeaderSize = 10;
-constexpr std::size_t kCatalogHeaderWord = 0;
-constexpr std::size_t kCatalogEntries = 2;
-constexpr uint16_t kCatalogHeaderWordValue = 10;
-// UFFunctionEntry
-constexpr std::size_t kEntrySize = 44;
-constexpr std::size_t kEntryCount = kFunctionCount + 1; // with the terminator
-constexpr std::size_t kEntryPrototypeText = 0;
-constexpr std::size_t kEntryTemplateText = 8;
-constexpr std::size_t kEntryDescriptionText = 16;
-constexpr std::size_t kEntryReservedText = 24;
-constexpr std::size_t kEntryFunctionIndex = 32; // u32
-constexpr std::size_t kEntryAttributeA = 36;    // u16
-constexpr std::size_t kEntryAttributeB = 38;    // u16
-constexpr std::size_t kEntryHasMemCalc = 40;    // u16
-constexpr std::size_t kEntryReservedWord = 42;  // u16
-// UFErrorInfo: messageIndex (u16) at 2.
-constexpr std::size_t kErrorInfoMessageIndex = 2;
 
 // Library-owned heap copy of a terminated text, or null when memory runs out.
 char16_t* DuplicateWideText(const char16_t* text);

@@ -1,4 +1,5 @@
-// Byte layout of the records the host hands to the library, the one
+// Byte layout of the records the host and the library exchange (the
+// invocation and its arguments, the catalog and the error record), the one
 // accessor through which every function routine reaches its argument, and
 // the readers and writers of argument values and results.
 //
@@ -41,6 +42,27 @@ constexpr std::size_t kArgumentValue = 16; // 8 bytes
 // Within a value area (result or argument value)
 constexpr std::size_t kDateTimeDay = 0;     // int32 DayNumber
 constexpr std::size_t kDateTimeSeconds = 4; // int32 SecondsOfDay
+// UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2, the
+// entries of the eight functions and a terminator entry.
+constexpr std::size_t kFunctionCount = 8;
+constexpr std::size_t kEntryCount = kFunctionCount + 1;
+constexpr std::size_t kCatalogHeaderSize = 10;
+constexpr std::size_t kCatalogHeaderWord = 0;
+constexpr std::size_t kCatalogEntries = 2;
+constexpr uint16_t kCatalogHeaderWordValue = 10;
+// UFFunctionEntry
+constexpr std::size_t kEntrySize = 44;
+constexpr std::size_t kEntryPrototypeText = 0;
+constexpr std::size_t kEntryTemplateText = 8;
+constexpr std::size_t kEntryDescriptionText = 16;
+constexpr std::size_t kEntryReservedText = 24;
+constexpr std::size_t kEntryFunctionIndex = 32; // u32
+constexpr std::size_t kEntryAttributeA = 36;    // u16
+constexpr std::size_t kEntryAttributeB = 38;    // u16
+constexpr std::size_t kEntryHasMemCalc = 40;    // u16
+constexpr std::size_t kEntryReservedWord = 42;  // u16
+// UFErrorInfo: messageIndex (u16) at 2.
+constexpr std::size_t kErrorInfoMessageIndex = 2;
 
 template <typename T> inline T Load(const void* record, std::size_t offset) {
   T value;

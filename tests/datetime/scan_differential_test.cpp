@@ -16,6 +16,7 @@
 #include <string>
 
 #include "datetime/fixed_fields.h"
+#include "datetime/text_blocks.h"
 #include "datetime/text_scan.h"
 #include "guarded_records.h"
 #include "platform_scan.h"
@@ -270,8 +271,10 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
     for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
       expected[field] = FieldToInt(stored.get(), kFixedFields[field].start, kFixedFields[field].length);
     }
-    FixedFieldValues fast{};
-    const bool fastTaken = ReadDigitLayout(stored.get(), fast);
+    LayoutFields layout{};
+    const bool fastTaken = ReadWholeLayout(stored.get(), layout);
+    const FixedFieldValues fast = {layout.year,  layout.month,   layout.day,
+                                   layout.hours, layout.minutes, layout.seconds};
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
     FixedFieldValues clock = expected;

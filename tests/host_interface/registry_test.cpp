@@ -273,12 +273,16 @@ TEST_F(CatalogTest, DuplicateWideTextCopiesUpToTheTerminator) {
   EXPECT_EQ(uf::DuplicateWideText(u"lost"), nullptr);
 }
 
-// Dispatch: each index runs the routine of its row, as the direct call of
-// that routine on the same records shows.
+// Dispatch: each index runs the routine of its function's computation and
+// result kind, as the direct call of that routine on the same records
+// shows.
 TEST(DispatchTest, EachIndexReachesItsRoutine) {
-  UFStatus (*const routines[8])(UFInvocation*) = {DTSToDateW,     DTSToTimeStringW, DTSToSecondsW,
-                                                  DTSToDateTimeW, DTSToTimeFieldW,  DateTimeToDate,
-                                                  DateTimeToTime, DateTimeToSeconds};
+  using K = ResultKind;
+  UFStatus (*const routines[8])(UFInvocation*) = {
+      Routine<K::kDate, DateOfText>,         Routine<K::kString, TimeStringOfText>,
+      Routine<K::kNumber, HundredthsOfText>, Routine<K::kDateTime, DateTimeOfText>,
+      Routine<K::kTime, TimeFieldOfText>,    Routine<K::kDate, DateOfDateTime>,
+      Routine<K::kTime, TimeOfDateTime>,     Routine<K::kNumber, HundredthsOfDateTime>};
   for (uint32_t index = 0; index < 8; ++index) {
     SCOPED_TRACE(testing::Message() << "index " << index);
     HostCall dispatched = CoreCall(index);

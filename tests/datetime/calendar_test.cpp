@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
@@ -62,50 +63,47 @@ TEST(CalendarTest, ClockTimes) {
   }
 }
 
-TEST(CalendarTest, EveryClockTimeAndItsSplit) {
+// Every time of the day, and its hundredths as the sum of its parts
+// scaled in doubles, which the plain product must equal exactly.
+TEST(CalendarTest, EveryClockTimeAndItsHundredths) {
   int32_t expected = 0;
   for (uint16_t h = 0; h < 24; ++h) {
     for (uint16_t m = 0; m < 60; ++m) {
       for (uint16_t s = 0; s < 60; ++s, ++expected) {
         ASSERT_EQ(HmsToSeconds(h, m, s), expected);
-        const HmsParts parts = SecondsToHms(expected);
-        ASSERT_EQ(parts.hours, h);
-        ASSERT_EQ(parts.minutes, m);
-        ASSERT_EQ(parts.seconds, s);
+        ASSERT_EQ(SecondsToHundredths(expected), ((h * 3600.0 + m * 60.0) + s) * 100.0);
       }
     }
   }
 }
 
-struct SplitCase {
+struct HundredthsCase {
   int32_t seconds;
-  HmsParts parts;
+  double hundredths;
 };
 
-// Beyond a day the hours go on counting; below 0 each part is the
-// truncating quotient or remainder kept in 16 bits.
-constexpr SplitCase kSplitCases[] = {
-    {86400, {24, 0, 0}},
-    {359999, {99, 59, 59}},
-    {-1, {0, 0, 65535}},
-    {-3661, {65535, 65535, 65535}},
+// Outside the day every value is scaled as it stands, the invalid marker
+// among them.
+constexpr HundredthsCase kHundredthsCases[] = {
+    {-1, -100.0},
+    {86400, 8640000.0},
+    {-3661, -366100.0},
+    {INT32_MAX, 214748364700.0},
+    {INT32_MIN, -214748364800.0},
 };
 
-TEST(CalendarTest, SplitOutsideTheDay) {
-  for (const SplitCase& c : kSplitCases) {
-    const HmsParts parts = SecondsToHms(c.seconds);
-    EXPECT_EQ(parts.hours, c.parts.hours) << c.seconds;
-    EXPECT_EQ(parts.minutes, c.parts.minutes) << c.seconds;
-    EXPECT_EQ(parts.seconds, c.parts.seconds) << c.seconds;
+TEST(CalendarTest, HundredthsOutsideTheDay) {
+  for (const HundredthsCase& c : kHundredthsCases) {
+    EXPECT_EQ(SecondsToHundredths(c.seconds), c.hundredths) << c.seconds;
   }
 }
 
 // The day count as its classic double-precision definition: the switch
 // key, the centuries, y * 365.25 and (m + 1) * -30.6001 in doubles, each
 // truncated toward zero. The library computes the same values in exact
-// arithmetic and from a table; this holds it to the definition for every
+// arithmetic and from a table; this holds every accepted date among every
 // year, every month a date can bring and well beyond, and days in and out
-// of range.
+// of range, to the definition.
 int32_t DoublePrecisionDayCount(int16_t year, uint16_t month, uint16_t day) {
   auto y = static_cast<int16_t>(year < 0 ? year + 1 : year);
   uint16_t m = month;
@@ -128,8 +126,10 @@ TEST(CalendarTest, DayCountEqualsItsDoublePrecisionDefinition) {
   static constexpr uint16_t kLargeMonths[] = {100, 1000, 32768, 65534, 65535};
   const auto check = [](int16_t year, uint16_t month) {
     for (uint16_t day : kDays) {
-      ASSERT_EQ(YmdToDayNumber(year, month, day), DoublePrecisionDayCount(year, month, day))
-          << year << "-" << month << "-" << day;
+      const int32_t dayNumber = CheckedYmdToDayNumber(year, month, day);
+      if (dayNumber != kInvalidDayNumber) {
+        ASSERT_EQ(dayNumber, DoublePrecisionDayCount(year, month, day)) << year << "-" << month << "-" << day;
+      }
     }
   };
   for (int32_t year = INT16_MIN; year <= INT16_MAX; ++year) {

@@ -1,0 +1,64 @@
+#include "interleaved.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+double PassNanoseconds(const TimedSide& side, std::size_t passes) {
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < passes; ++i) {
+    side.pass();
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(end - start).count();
+}
+
+// The passes that fill about `nanoseconds`, from the time of a few passes
+// after one that warms the caches.
+std::size_t PassesFor(const TimedSide& side, double nanoseconds) {
+  side.pass();
+  constexpr std::size_t kProbe = 8;
+  const double probe = std::max(PassNanoseconds(side, kProbe) / kProbe, 1.0);
+  return std::max<std::size_t>(1, static_cast<std::size_t>(nanoseconds / probe));
+}
+
+} // namespace
+
+double Median(std::vector<double> values) {
+  if (values.empty()) {
+    return 0.0;
+  }
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  if (values.size() % 2 == 1) {
+    return *middle;
+  }
+  return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
+}
+
+InterleavedRun TimeInterleaved(const TimedSide& first, const TimedSide& second, int rounds,
+                               double roundNanoseconds) {
+  const std::size_t firstPasses = PassesFor(first, roundNanoseconds);
+  const std::size_t secondPasses = PassesFor(second, roundNanoseconds);
+  const double firstCalls = static_cast<double>(firstPasses * first.calls);
+  const double secondCalls = static_cast<double>(secondPasses * second.calls);
+  std::vector<double> firstTimes;
+  std::vector<double> secondTimes;
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    double firstTime = 0.0;
+    double secondTime = 0.0;
+    if (round % 2 == 0) {
+      firstTime = PassNanoseconds(first, firstPasses) / firstCalls;
+      secondTime = PassNanoseconds(second, secondPasses) / secondCalls;
+    } else {
+      secondTime = PassNanoseconds(second, secondPasses) / secondCalls;
+      firstTime = PassNanoseconds(first, firstPasses) / firstCalls;
+    }
+    firstTimes.push_back(firstTime);
+    secondTimes.push_back(secondTime);
+    ratios.push_back(firstTime / secondTime);
+  }
+  return {Median(firstTimes), Median(secondTimes), Median(ratios)};
+}
