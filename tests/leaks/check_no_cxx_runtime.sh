@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The locale library carries and needs nothing of the C++ runtime: no
-# exception machinery (whose emergency pool libstdc++ allocates on every
-# load and never frees), no RTTI, no library containers, defined or
-# undefined. The symbols are those that LISTER prints for FILE: nm's for an
+# A library that a host loads for every report carries and needs nothing
+# of the C++ runtime: no exception machinery (whose emergency pool
+# libstdc++ allocates on every load and never frees), no RTTI, no library
+# containers, defined or undefined. The symbols are those that LISTER prints for FILE: nm's for an
 # ELF library, those of the PDB file for a Windows one, whose symbols lie
 # there alone. Usage: check_no_cxx_runtime.sh FILE LISTER [ARGUMENT...]
 set -euo pipefail
