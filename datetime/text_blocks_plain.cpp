@@ -17,7 +17,7 @@ bool HoldsUnits(const char16_t* text, std::size_t count) {
 }
 
 const char16_t* SkipScanSpace(const char16_t* text) {
-  while (IsScanSpace(*text)) {
+  while (IsScanSpace(UnitAt(text, 0))) {
     ++text;
   }
   return text;
@@ -25,8 +25,8 @@ const char16_t* SkipScanSpace(const char16_t* text) {
 
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
   std::size_t length = 0;
-  for (; length < limit && text[length] != 0; ++length) {
-    out[length] = text[length];
+  for (; length < limit && UnitAt(text, length) != 0; ++length) {
+    out[length] = UnitAt(text, length);
   }
   out[length] = 0;
   return length;
@@ -40,7 +40,7 @@ constexpr char16_t kLayout[] = u"0000?00?00?00?00?00";
 int32_t DigitsValue(const char16_t* text, std::size_t first, std::size_t last) {
   int32_t value = 0;
   for (std::size_t unit = first; unit < last; ++unit) {
-    value = value * 10 + (text[unit] - u'0');
+    value = value * 10 + (UnitAt(text, unit) - u'0');
   }
   return value;
 }
@@ -52,7 +52,7 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
     return false;
   }
   for (std::size_t unit = 0; unit < kLayoutUnits; ++unit) {
-    if (kLayout[unit] == u'0' && !IsScanDigit(text[unit])) {
+    if (kLayout[unit] == u'0' && !IsScanDigit(UnitAt(text, unit))) {
       return false;
     }
   }

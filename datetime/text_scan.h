@@ -8,8 +8,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace dts {
+
+// Unit `position` of a text. A host's records are packed, so its texts may
+// start at any byte: the unit is copied, not loaded as a char16_t.
+inline char16_t UnitAt(const char16_t* text, std::size_t position) {
+  char16_t unit;
+  std::memcpy(&unit, text + position, sizeof unit);
+  return unit;
+}
 
 constexpr bool IsScanSpace(char16_t unit) { return unit == u' ' || (unit >= u'\t' && unit <= u'\r'); }
 constexpr bool IsScanDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
