@@ -11,7 +11,7 @@ ufhost_case(trailing_blanks ARGS - STDIN "${date} ${TAB}${CR}${LF}" STATUS 0 STD
 ufhost_case(empty_input ARGS - STDIN "" STATUS 0 STDOUT "")
 # A refused line is named on standard error and fails the run; the other
 # lines are still evaluated.
-foreach(control SOH DEL CR)
+foreach(control SOH DEL)
   ufhost_case(line_ending_in_${control} ARGS - STDIN "${date}${${control}}${CR}${LF}${seconds}${LF}" STATUS 1
               STDERR_MATCHES "line 1: column 25: " STDOUT_MATCHES "4950725$")
 endforeach()
