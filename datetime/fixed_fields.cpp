@@ -49,7 +49,7 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   bool live = true;
 #pragma GCC unroll 32
   for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
-    const char16_t unit = field[live ? i : 0];
+    const char16_t unit = UnitAt(field, live ? i : 0);
     const bool digit = live & IsScanDigit(unit);
     const bool sign = live & leading & ((unit == u'+') | (unit == u'-'));
     const bool space = live & leading & IsScanSpace(unit);

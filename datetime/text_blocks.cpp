@@ -286,7 +286,7 @@ bool HoldsUnits(const char16_t* text, std::size_t count) {
 // steps would otherwise carry a copy of the loop.
 [[gnu::noinline]] const char16_t* SkipScanSpace(const char16_t* text) {
   std::size_t chunk = 2 * kBlockUnits;
-  while (IsScanSpace(*text)) {
+  while (IsScanSpace(UnitAt(text, 0))) {
     const std::size_t readable = UnitsBeforeTerminator(text, chunk);
     std::size_t unit = 0;
     for (; unit + kBlockUnits <= readable; unit += kBlockUnits) {
@@ -296,7 +296,7 @@ bool HoldsUnits(const char16_t* text, std::size_t count) {
       }
     }
     for (; unit < readable; ++unit) {
-      if (!IsScanSpace(text[unit])) {
+      if (!IsScanSpace(UnitAt(text, unit))) {
         return text + unit;
       }
     }
@@ -332,7 +332,7 @@ void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
     } else if (count >= 2) {
       CopyTwoWords<uint32_t>(out, text, count);
     } else if (count == 1) {
-      out[0] = text[0];
+      out[0] = UnitAt(text, 0);
     }
     return;
   }

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace dts {
 
@@ -27,6 +28,14 @@ constexpr std::size_t kGroupBlocks = 4; // blocks of an aligned group
 constexpr std::size_t kGroupUnits = kGroupBlocks * kBlockUnits;
 constexpr std::size_t kGroupBytes = kGroupUnits * sizeof(char16_t);
 static_assert(kGroupBytes == 64, "a group is one cache line, so it never crosses a page");
+
+// Unit `position` of a text. A host's records are packed, so its texts may
+// start at any byte: the unit is copied, not loaded as a char16_t.
+inline char16_t UnitAt(const char16_t* text, std::size_t position) {
+  char16_t unit;
+  std::memcpy(&unit, text + position, sizeof unit);
+  return unit;
+}
 
 // The character classes of the scan, ASCII only: white space is space, tab,
 // line feed, vertical tab, form feed and carriage return; digits are 0 to

@@ -13,7 +13,7 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
   std::size_t length = 0;
 #pragma GCC unroll 32
   for (; length < limit; ++length) {
-    if (text[length] == 0) {
+    if (UnitAt(text, length) == 0) {
       break;
     }
   }
@@ -25,7 +25,7 @@ bool HoldsUnits(const char16_t* text, std::size_t count) {
 }
 
 const char16_t* SkipScanSpace(const char16_t* text) {
-  while (IsScanSpace(*text)) {
+  while (IsScanSpace(UnitAt(text, 0))) {
     ++text;
   }
   return text;
@@ -33,8 +33,8 @@ const char16_t* SkipScanSpace(const char16_t* text) {
 
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
   std::size_t length = 0;
-  for (; length < limit && text[length] != 0; ++length) {
-    out[length] = text[length];
+  for (; length < limit && UnitAt(text, length) != 0; ++length) {
+    out[length] = UnitAt(text, length);
   }
   out[length] = 0;
   return length;
@@ -50,10 +50,11 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);
     const auto end = start + static_cast<std::size_t>(kFixedFields[field].length);
     for (std::size_t unit = start; unit < end; ++unit) {
-      if (!IsScanDigit(text[unit])) {
+      const char16_t digit = UnitAt(text, unit);
+      if (!IsScanDigit(digit)) {
         return false;
       }
-      values[field] = values[field] * 10 + (text[unit] - u'0');
+      values[field] = values[field] * 10 + (digit - u'0');
     }
   }
   fields = {values[kYear], values[kMonth], values[kDay], values[kHours], values[kMinutes], values[kSeconds]};

@@ -15,10 +15,11 @@ bool FullWidthDigits(const char16_t* cursor, std::size_t width, int32_t* value) 
   uint32_t number = 0;
 #pragma GCC unroll 4
   for (std::size_t i = 0; i < width; ++i) {
-    if (!IsScanDigit(cursor[i])) {
+    const char16_t unit = UnitAt(cursor, i);
+    if (!IsScanDigit(unit)) {
       return false;
     }
-    number = number * 10u + static_cast<uint32_t>(cursor[i] - u'0');
+    number = number * 10u + static_cast<uint32_t>(unit - u'0');
   }
   *value = static_cast<int32_t>(number);
   return true;
@@ -31,15 +32,15 @@ bool FullWidthDigits(const char16_t* cursor, std::size_t width, int32_t* value) 
 // digits wraps instead of overflowing.
 const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int32_t* value) {
   bool negative = false;
-  if (width > 0 && (*cursor == u'+' || *cursor == u'-')) {
-    negative = *cursor == u'-';
+  if (width > 0 && (UnitAt(cursor, 0) == u'+' || UnitAt(cursor, 0) == u'-')) {
+    negative = UnitAt(cursor, 0) == u'-';
     ++cursor;
     --width;
   }
   const char16_t* digits = cursor;
   uint32_t magnitude = 0;
-  for (; width > 0 && IsScanDigit(*cursor); --width) {
-    magnitude = magnitude * 10u + static_cast<uint32_t>(*cursor - u'0');
+  for (; width > 0 && IsScanDigit(UnitAt(cursor, 0)); --width) {
+    magnitude = magnitude * 10u + static_cast<uint32_t>(UnitAt(cursor, 0) - u'0');
     ++cursor;
   }
   if (cursor == digits) {
@@ -56,7 +57,7 @@ const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int
 // what the step read and tells whether it succeeded.
 bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t field, int32_t* values) {
   if (field > 0) {
-    if (*cursor != layout.separators[field - 1]) {
+    if (UnitAt(cursor, 0) != layout.separators[field - 1]) {
       return false;
     }
     ++cursor;
@@ -66,7 +67,7 @@ bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t fie
     cursor += width;
     return true;
   }
-  if (IsScanSpace(*cursor)) {
+  if (IsScanSpace(UnitAt(cursor, 0))) {
     cursor = SkipScanSpace(cursor);
   }
   const char16_t* next = ReadSignedDecimal(cursor, width, &values[field]);

@@ -62,6 +62,12 @@ bool FindInBlock(const char16_t* units, std::size_t count, int32_t index, std::u
   return true;
 }
 
+// The string-table block that holds line `id` in the language.
+HRSRC FindBlock(HMODULE module, LANGID language, int32_t id) {
+  const auto block = static_cast<WORD>(id / kLinesPerBlock + 1);
+  return FindResourceExW(module, MAKEINTRESOURCEW(kStringTableType), MAKEINTRESOURCEW(block), language);
+}
+
 LineTable* NewTable(HMODULE module, LANGID language, bool mapped) {
   auto* table = static_cast<LineTable*>(std::calloc(1, sizeof(LineTable)));
   if (table != nullptr) {
@@ -110,7 +116,12 @@ LineTable* OpenSiblingTable(const LineTable& owner, const char16_t* fileName, ui
   path[owner.folderUnits + name.size()] = 0;
   HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   std::free(path);
-  if (module == nullptr) {
+  // A module without the block of the first line holds no table for the
+  // language, and the next module chosen is tried instead.
+  if (module == nullptr || FindBlock(module, language, 1) == nullptr) {
+    if (module != nullptr) {
+      FreeLibrary(module);
+    }
     return nullptr;
   }
   LineTable* table = NewTable(module, language, true);
@@ -124,9 +135,7 @@ bool FindLine(const LineTable& table, int32_t id, std::u16string_view& line) {
   if (id <= 0 || id > 0xFFFF) {
     return false;
   }
-  const auto block = static_cast<WORD>(id / kLinesPerBlock + 1);
-  HRSRC resource = FindResourceExW(table.module, MAKEINTRESOURCEW(kStringTableType), MAKEINTRESOURCEW(block),
-                                   table.language);
+  HRSRC resource = FindBlock(table.module, table.language, id);
   if (resource == nullptr) {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 GuardedPages::GuardedPages(std::size_t readablePages)
     : pageBytes_(page_memory::PageBytes()), readableBytes_(readablePages * pageBytes_) {
@@ -15,20 +16,30 @@ GuardedPages::GuardedPages(std::size_t readablePages)
 
 GuardedPages::~GuardedPages() { page_memory::Unmap(mapping_, readableBytes_ + 2 * pageBytes_); }
 
-char16_t* GuardedPages::Place(std::u16string_view text, std::size_t firstUnit) {
-  if (text.size() >= CapacityUnits() || firstUnit > CapacityUnits() - 1 - text.size()) {
+// The units are copied byte by byte: at an odd byte they are no char16_t
+// objects the test could store through.
+const char16_t* GuardedPages::Place(std::u16string_view text, std::size_t firstByte) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  if (bytes > readableBytes_ || firstByte > readableBytes_ - bytes) {
     std::abort();
   }
-  auto* units = reinterpret_cast<char16_t*>(mapping_ + pageBytes_) + firstUnit;
-  std::copy(text.begin(), text.end(), units);
-  units[text.size()] = 0;
-  return units;
+  unsigned char* first = mapping_ + pageBytes_ + firstByte;
+  std::memcpy(first, text.data(), text.size() * sizeof(char16_t));
+  std::memset(first + text.size() * sizeof(char16_t), 0, sizeof(char16_t));
+  return reinterpret_cast<const char16_t*>(first);
 }
 
-const char16_t* GuardedPages::AtEnd(std::u16string_view text) {
-  return Place(text, CapacityUnits() - std::min(CapacityUnits(), text.size() + 1));
-}
+const char16_t* GuardedPages::AtEnd(std::u16string_view text) { return BeforeEnd(text, 0); }
 
 const char16_t* GuardedPages::AtStart(std::u16string_view text, std::size_t shift) {
-  return Place(text, shift);
+  return Place(text, shift * sizeof(char16_t));
+}
+
+const char16_t* GuardedPages::AtByte(std::u16string_view text, std::size_t first) {
+  return Place(text, first);
+}
+
+const char16_t* GuardedPages::BeforeEnd(std::u16string_view text, std::size_t gap) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t) + gap;
+  return Place(text, readableBytes_ - std::min(readableBytes_, bytes));
 }

@@ -17,11 +17,17 @@ public:
   const char16_t* AtEnd(std::u16string_view text);
   // The text and its terminator, `shift` units after the first readable one.
   const char16_t* AtStart(std::u16string_view text, std::size_t shift);
+  // The text and its terminator from byte `first` of the readable pages on,
+  // odd bytes too, as a host's packed records may place a text.
+  const char16_t* AtByte(std::u16string_view text, std::size_t first);
+  // The text and its terminator, whose last byte lies `gap` bytes before
+  // the guard page behind (with a gap of 1, the text starts at an odd byte).
+  const char16_t* BeforeEnd(std::u16string_view text, std::size_t gap);
   // Room for the texts, terminators included.
   std::size_t CapacityUnits() const { return readableBytes_ / sizeof(char16_t); }
 
 private:
-  char16_t* Place(std::u16string_view text, std::size_t firstUnit);
+  const char16_t* Place(std::u16string_view text, std::size_t firstByte);
 
   unsigned char* mapping_;
   std::size_t pageBytes_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -117,8 +118,12 @@ std::vector<unsigned char> EntryBytes() { return {EntryAt(0), EntryAt(0) + kEntr
       return result;
     }
   }
-  if (TextAt(8, kPrototypeField) != nullptr) {
-    return ::testing::AssertionFailure() << "terminator entry has a prototype";
+  // A host may walk the entries and read any field of the terminator row.
+  const unsigned char* terminator = EntryAt(kFunctionCount);
+  if (const auto* set =
+          std::find_if(terminator, terminator + kEntryLength, [](unsigned char b) { return b != 0; });
+      set != terminator + kEntryLength) {
+    return ::testing::AssertionFailure() << "terminator entry byte " << (set - terminator) << " is not zero";
   }
   return ::testing::AssertionSuccess();
 }

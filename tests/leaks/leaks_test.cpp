@@ -1,8 +1,9 @@
 // A host that loads the library for every report: load, start, read the
 // catalog, call each of the eight functions, switch to German, stop and
 // unload, 2,000 times in one process. Afterwards the process holds no more
-// heap than before (within 1 MB over all cycles), and the same threads,
-// modules and file mappings.
+// heap than before (within 1 MB over all cycles, and the second half of the
+// cycles adding less than 32 bytes a cycle, so that even a small text lost
+// in every cycle shows), and the same threads, modules and file mappings.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -22,6 +23,9 @@ namespace {
 constexpr int kWarmUpCycles = 5;
 constexpr int kCycles = 2000;
 constexpr uint64_t kMaxHeapGrowth = 1 << 20;
+// Heap growth per cycle once the process has settled; a leak of 64 bytes a
+// cycle fails.
+constexpr int64_t kMaxGrowthPerCycle = 32;
 
 struct FormulaCase {
   const char* formula;
@@ -87,15 +91,23 @@ TEST(LeaksTest, RepeatedLoadsLeaveTheProcessAsItWas) {
     ASSERT_TRUE(HostCycle(calls)) << "warm-up cycle " << cycle;
   }
   const ProcessResources before = MeasureProcess();
+  uint64_t halfway = 0;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
+    if (cycle == kCycles / 2) {
+      halfway = MeasureProcess().heapBytesInUse;
+    }
     ASSERT_TRUE(HostCycle(calls)) << "cycle " << cycle;
   }
   const ProcessResources after = MeasureProcess();
 
   const auto growth = static_cast<int64_t>(after.heapBytesInUse - before.heapBytesInUse);
-  std::cout << "heap in use: " << before.heapBytesInUse << " bytes before, " << after.heapBytesInUse
-            << " after " << kCycles << " cycles (" << growth << ")\n";
+  const auto secondHalf = static_cast<int64_t>(after.heapBytesInUse - halfway);
+  std::cout << "heap in use: " << before.heapBytesInUse << " bytes before, " << halfway << " after "
+            << kCycles / 2 << " cycles, " << after.heapBytesInUse << " after " << kCycles << " (" << growth
+            << ")\n";
   EXPECT_LT(growth, static_cast<int64_t>(kMaxHeapGrowth));
+  EXPECT_LT(secondHalf, kMaxGrowthPerCycle * (kCycles - kCycles / 2))
+      << secondHalf << " bytes over the last " << kCycles - kCycles / 2 << " cycles";
   EXPECT_EQ(after.threads, before.threads);
   EXPECT_EQ(after.modules, before.modules)
       << "before:" << Listed(before.modules) << "\nafter:" << Listed(after.modules);

@@ -77,9 +77,15 @@ HostRun RunHost(const fs::path& program, const std::vector<std::wstring>& argume
   startup.hStdOutput = writeEnd;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      directory.c_str(), &startup, &process);
-  const DWORD startError = GetLastError();
+  // Under Wine a process now and then fails to start with error 1359
+  // before any of its code runs; that alone is tried once more.
+  BOOL started = FALSE;
+  DWORD startError = ERROR_INTERNAL_ERROR;
+  for (int attempt = 0; attempt < 2 && !started && startError == ERROR_INTERNAL_ERROR; ++attempt) {
+    started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             directory.c_str(), &startup, &process);
+    startError = started ? ERROR_SUCCESS : GetLastError();
+  }
   CloseHandle(writeEnd);
   if (started) {
     char chunk[4096];

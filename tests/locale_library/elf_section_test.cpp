@@ -164,6 +164,71 @@ TEST(ElfStringSectionTest, RandomDamageNeverReachesOutsideTheFile) {
   }
 }
 
+// Where the string section's name starts in the file, and its header.
+struct NamedSection {
+  std::size_t name;
+  std::size_t header;
+};
+
+NamedSection StringSection(const Bytes& bytes) {
+  const std::size_t namesHeader = NamesHeader(bytes);
+  uint64_t names = 0, table = 0;
+  uint16_t entrySize = 0, count = 0;
+  std::memcpy(&names, bytes.data() + namesHeader + kSectionOffsetField, sizeof names);
+  std::memcpy(&table, bytes.data() + kSectionTable, sizeof table);
+  std::memcpy(&entrySize, bytes.data() + kEntrySize, sizeof entrySize);
+  std::memcpy(&count, bytes.data() + kCount, sizeof count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t header = static_cast<std::size_t>(table) + i * entrySize;
+    uint32_t name = 0;
+    std::memcpy(&name, bytes.data() + header, sizeof name);
+    const auto* at = reinterpret_cast<const char*>(bytes.data() + names + name);
+    if (std::strcmp(at, DTSTRING_STRINGS_SECTION) == 0) {
+      return {static_cast<std::size_t>(names + name), header};
+    }
+  }
+  ADD_FAILURE() << "no string section";
+  return {0, 0};
+}
+
+constexpr std::size_t kSectionTypeField = 4;
+constexpr uint32_t kNoBitsType = 8;
+constexpr std::size_t kNameLength = sizeof DTSTRING_STRINGS_SECTION - 1;
+
+struct SectionCase {
+  const char* name;
+  std::function<void(Bytes&)> apply;
+  bool found;
+};
+
+// Only a section of file bytes with exactly the name is the table; a names
+// section that ends right after the name's terminator still names it.
+TEST(ElfStringSectionTest, TheTableIsTheSectionOfExactlyThatNameWithBytesInTheFile) {
+  const SectionCase cases[] = {
+      {"as built", [](Bytes&) {}, true},
+      {"type NOBITS",
+       [](Bytes& b) { Put<uint32_t>(b, StringSection(b).header + kSectionTypeField, kNoBitsType); }, false},
+      {"named dtstring.stringz", [](Bytes& b) { b[StringSection(b).name + kNameLength - 1] = 'z'; }, false},
+      {"named one letter short", [](Bytes& b) { b[StringSection(b).name + kNameLength - 1] = 0; }, false},
+      {"named one letter longer", [](Bytes& b) { b[StringSection(b).name + kNameLength] = 'x'; }, false},
+      {"names section ending at the name's terminator",
+       [](Bytes& b) {
+         const std::size_t header = NamesHeader(b);
+         uint64_t names = 0;
+         std::memcpy(&names, b.data() + header + kSectionOffsetField, sizeof names);
+         Put<uint64_t>(b, header + kSectionSizeField, StringSection(b).name + kNameLength + 1 - names);
+       },
+       true},
+  };
+  const Bytes intact = ReadBuilt(kGermanModuleFile);
+  for (const SectionCase& row : cases) {
+    Bytes bytes = intact;
+    row.apply(bytes);
+    FileRange range{};
+    EXPECT_EQ(FindStrings(bytes, range), row.found) << row.name;
+  }
+}
+
 struct TableCase {
   const char* name;
   std::u16string units;
