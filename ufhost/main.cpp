@@ -27,8 +27,9 @@ const char* const kUsage = "usage: ufhost [--library PATH] [--load CALL] [--loca
                            "Loads a user function library, starts it and reads its catalog.\n"
                            "Without a formula, lists the catalog: index, prototype, template and\n"
                            "description of each function. With formulas, evaluates each and prints\n"
-                           "one result line per formula; - reads one formula per line from standard\n"
-                           "input (blank lines are skipped).\n"
+                           "one line per formula, its result or \"error: MESSAGE\"; - reads one\n"
+                           "formula per line from standard input and prints one line for each line\n"
+                           "read, an empty one for a blank line.\n"
                            "\n"
                            "  --library PATH  the library to load (default: the one beside ufhost)\n"
                            "  --load CALL     how Windows is asked to load it, which decides where the\n"
@@ -116,20 +117,26 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
   return std::nullopt;
 }
 
-// Evaluates one formula and prints its result; reports a failure on
-// standard error, naming the formula by `where`.
+// Evaluates one formula and prints one line for it: its result, or
+// "error: MESSAGE" when it cannot be evaluated. A failure is also reported
+// on standard error, naming the formula by `where`.
 bool EvaluateAndPrint(const Evaluator& evaluator, const std::string& formula, const std::string& where) {
+  std::string message;
   try {
-    std::cout << FormatOutcome(evaluator.Evaluate(ParseFormula(formula))) << '\n';
+    std::cout << FormatOutcome(evaluator.Evaluate(ParseFormula(formula))) + '\n';
     return true;
   } catch (const FormulaError& error) {
-    std::cerr << "ufhost: " << where << ": " << error.what() << '\n';
+    message = error.what();
   } catch (const std::exception& error) {
-    std::cerr << "ufhost: " << where << ": cannot evaluate: " << error.what() << '\n';
+    message = std::string("cannot evaluate: ") + error.what();
   }
+  std::cout << "error: " + message + '\n';
+  std::cerr << "ufhost: " << where << ": " << message << '\n';
   return false;
 }
 
+// One output line for each input line, in order, so that results can be
+// matched to their formulas: a blank line gives an empty line.
 bool EvaluateStandardInput(const Evaluator& evaluator) {
   bool allGood = true;
   std::string line;
@@ -138,11 +145,29 @@ bool EvaluateStandardInput(const Evaluator& evaluator) {
       line.pop_back();
     }
     if (line.find_first_not_of(" \t") == std::string::npos) {
+      std::cout << '\n';
       continue;
     }
     allGood &= EvaluateAndPrint(evaluator, line, "line " + std::to_string(number));
   }
   return allGood;
+}
+
+// Output into a pipe or file goes out a buffer at a time and is flushed at
+// exit. Reading from a terminal flushes it first, so a user sees every
+// result before typing the next formula; output to a terminal goes out as
+// it is written. Standard error flushes standard output first only where
+// both may share a terminal.
+void ConfigureStandardStreams() {
+  std::ios::sync_with_stdio(false);
+  if (!IsTerminal(StandardStream::Input)) {
+    std::cin.tie(nullptr);
+  }
+  if (IsTerminal(StandardStream::Output)) {
+    std::cout << std::unitbuf;
+  } else {
+    std::cerr.tie(nullptr);
+  }
 }
 
 int ListCatalog(const std::vector<CatalogEntry>& catalog) {
@@ -198,6 +223,7 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   PrepareConsole();
+  ConfigureStandardStreams();
   Options options;
   if (const std::optional<std::string> problem = ParseOptions(ProgramArguments(argc, argv), options)) {
     std::cerr << "ufhost: " << *problem << "\n" << kUsage;
