@@ -22,50 +22,58 @@ constexpr int kExitOk = 0;
 constexpr int kExitFormulaFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char* const kUsage = "usage: ufhost [--library PATH] [--load CALL] [--locale N] [FORMULA ... | -]\n"
-                           "\n"
-                           "Loads a user function library, starts it and reads its catalog.\n"
-                           "Without a formula, lists the catalog: index, prototype, template and\n"
-                           "description of each function. With formulas, evaluates each and prints\n"
-                           "one line per formula, its result or \"error: MESSAGE\"; - reads one\n"
-                           "formula per line from standard input and prints one line for each line\n"
-                           "read, an empty one for a blank line.\n"
-                           "\n"
-                           "  --library PATH  the library to load (default: the one beside ufhost)\n"
-                           "  --load CALL     how Windows is asked to load it, which decides where the\n"
-                           "                  locale library brennic-1-0.dll that it imports is found:\n"
-                           "    plain         LoadLibraryW(full path), as a typical host does and the\n"
-                           "                  default: beside the host program (here ufhost), in the\n"
-                           "                  current directory, on PATH; not beside the library\n"
-                           "    altered       LoadLibraryExW with LOAD_WITH_ALTERED_SEARCH_PATH: beside\n"
-                           "                  the library first, then as plain but not beside ufhost\n"
-                           "    dll-dir       LoadLibraryExW with LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |\n"
-                           "                  LOAD_LIBRARY_SEARCH_DEFAULT_DIRS: beside the library,\n"
-                           "                  beside ufhost, in the system folder; never the current\n"
-                           "                  directory or PATH\n"
-                           "                  On Linux all three are dlopen, which has one way to load:\n"
-                           "                  libbrennic-1-0.so is found beside the library.\n"
-                           "  --locale N      set the product locale N after start-up, e.g. 1031\n"
-                           "  --help          this text\n"
-                           "\n"
-                           "A formula calls a catalog function by name with strings, integers,\n"
-                           "DateTime literals or other calls as arguments:\n"
-                           "  DTSToDateTimeW(\"2004/02/29 13:45:07\")\n"
-                           "  DateTimeToSeconds(DateTime(2453064, 49507))     day number, seconds\n"
-                           "  DateTimeToDate(DateTime(2004, 2, 29, 13, 45, 7))\n"
-                           "  DateTime(1582, 10, 15)                          time 00:00:00\n"
-                           "Strings take the escapes \\\" \\\\ \\t \\n \\r and \\uXXXX. A call without\n"
-                           "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
-                           "\n"
-                           "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
-                           "2 for a bad command line or a library that cannot be used.\n"
-                           "\n"
-                           "The functions, what they give for every kind of text, and their calendar\n"
-                           "are described in the function reference: docs/functions.md in the\n"
-                           "sources, functions.html in an installed package.\n";
+const char* const kUsage =
+    "usage: ufhost [--library PATH] [--locale-library PATH] [--load CALL] [--locale N]\n"
+    "              [FORMULA ... | -]\n"
+    "\n"
+    "Loads a user function library, starts it and reads its catalog.\n"
+    "Without a formula, lists the catalog: index, prototype, template and\n"
+    "description of each function. With formulas, evaluates each and prints\n"
+    "one line per formula, its result or \"error: MESSAGE\"; - reads one\n"
+    "formula per line from standard input and prints one line for each line\n"
+    "read, an empty one for a blank line.\n"
+    "\n"
+    "  --library PATH  the library to load, or the folder that holds it (default:\n"
+    "                  the one beside ufhost, else the one a folder up, as in a\n"
+    "                  package's tools folder)\n"
+    "  --locale-library PATH\n"
+    "                  load this locale library first, as a host that has its\n"
+    "                  own does; the library then uses it\n"
+    "  --load CALL     how Windows is asked to load it, which decides where the\n"
+    "                  locale library brennic-1-0.dll that it imports is found:\n"
+    "    plain         LoadLibraryW(full path), as a typical host does and the\n"
+    "                  default: beside the host program (here ufhost), in the\n"
+    "                  current directory, on PATH; not beside the library\n"
+    "    altered       LoadLibraryExW with LOAD_WITH_ALTERED_SEARCH_PATH: beside\n"
+    "                  the library first, then as plain but not beside ufhost\n"
+    "    dll-dir       LoadLibraryExW with LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |\n"
+    "                  LOAD_LIBRARY_SEARCH_DEFAULT_DIRS: beside the library,\n"
+    "                  beside ufhost, in the system folder; never the current\n"
+    "                  directory or PATH\n"
+    "                  On Linux all three are dlopen, which has one way to load:\n"
+    "                  libbrennic-1-0.so is found beside the library.\n"
+    "  --locale N      set the product locale N after start-up, e.g. 1031\n"
+    "  --help          this text\n"
+    "\n"
+    "A formula calls a catalog function by name with strings, integers,\n"
+    "DateTime literals or other calls as arguments:\n"
+    "  DTSToDateTimeW(\"2004/02/29 13:45:07\")\n"
+    "  DateTimeToSeconds(DateTime(2453064, 49507))     day number, seconds\n"
+    "  DateTimeToDate(DateTime(2004, 2, 29, 13, 45, 7))\n"
+    "  DateTime(1582, 10, 15)                          time 00:00:00\n"
+    "Strings take the escapes \\\" \\\\ \\t \\n \\r and \\uXXXX. A call without\n"
+    "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
+    "\n"
+    "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
+    "2 for a bad command line or a library that cannot be used.\n"
+    "\n"
+    "The functions, what they give for every kind of text, and their calendar\n"
+    "are described in the function reference: docs/functions.md in the\n"
+    "sources, functions.html in an installed package.\n";
 
 struct Options {
   std::string libraryPath;
+  std::string localeLibraryPath;
   LoadCall loadCall = LoadCall::Plain;
   std::optional<int32_t> locale;
   std::vector<std::string> formulas; // "-" stands for standard input
@@ -93,6 +101,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
     const bool hasValue = i + 1 < arguments.size();
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+
+    } else if (argument == "--locale-library") {
+      if (!hasValue) {
+        return "--locale-library needs a path";
+      }
+      options.localeLibraryPath = arguments[++i];
     } else if (argument == "--library") {
       if (!hasValue) {
         return "--library needs a path";
@@ -192,14 +206,7 @@ int Evaluate(const UserFunctionLibrary& library, const std::vector<CatalogEntry>
   return allGood ? kExitOk : kExitFormulaFailed;
 }
 
-int Run(const Options& options) {
-  UserFunctionLibrary library;
-  std::string error;
-  const std::string path = options.libraryPath.empty() ? DefaultLibraryPath() : options.libraryPath;
-  if (!LoadUserFunctionLibrary(path, options.loadCall, library, error)) {
-    std::cerr << "ufhost: " << error << '\n';
-    return kExitUsage;
-  }
+int UseLibrary(const Options& options, const UserFunctionLibrary& library) {
   library.initialize();
   if (options.locale) {
     library.setProductLocale(*options.locale);
@@ -215,7 +222,33 @@ int Run(const Options& options) {
     status = kExitFormulaFailed;
   }
   library.terminate();
-  UnloadUserFunctionLibrary(library);
+  return status;
+}
+
+int Run(const Options& options) {
+  std::string error;
+  const std::string path = LocateLibrary(options.libraryPath, error);
+  if (path.empty()) {
+    std::cerr << "ufhost: " << error << '\n';
+    return kExitUsage;
+  }
+  void* localeLibrary = nullptr;
+  if (!options.localeLibraryPath.empty()) {
+    localeLibrary = LoadLocaleLibrary(options.localeLibraryPath, error);
+    if (localeLibrary == nullptr) {
+      std::cerr << "ufhost: " << error << '\n';
+      return kExitUsage;
+    }
+  }
+  UserFunctionLibrary library;
+  int status = kExitUsage;
+  if (LoadUserFunctionLibrary(path, options.loadCall, library, error)) {
+    status = UseLibrary(options, library);
+    UnloadUserFunctionLibrary(library);
+  } else {
+    std::cerr << "ufhost: " << error << '\n';
+  }
+  UnloadLocaleLibrary(localeLibrary);
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include "library_loader.h"
 
 extern const char* const kDefaultLibraryFileName;
+extern const char* const kLocaleLibraryFileName;
 
 // Null on failure, with the platform's reason in `error`.
 void* OpenModule(const std::string& path, LoadCall call, std::string& error);

@@ -7,6 +7,7 @@
 #include "platform_module.h"
 
 const char* const kDefaultLibraryFileName = "libdtstring.so";
+const char* const kLocaleLibraryFileName = "libbrennic-1-0.so";
 
 // dlopen has one way to load: every LoadCall is the same, and the
 // library's RUNPATH ($ORIGIN) finds its locale library beside it.

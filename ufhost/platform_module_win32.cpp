@@ -7,6 +7,7 @@
 #include "wide_text_win32.h"
 
 const char* const kDefaultLibraryFileName = "dtstring.dll";
+const char* const kLocaleLibraryFileName = "brennic-1-0.dll";
 
 namespace {
 
