@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "about.h"
 #include "console.h"
 #include "evaluator.h"
 #include "formula.h"
@@ -24,7 +25,7 @@ constexpr int kExitUsage = 2;
 
 const char* const kUsage =
     "usage: ufhost [--library PATH] [--locale-library PATH] [--load CALL] [--locale N]\n"
-    "              [FORMULA ... | -]\n"
+    "              [--about | FORMULA ... | -]\n"
     "\n"
     "Loads a user function library, starts it and reads its catalog.\n"
     "Without a formula, lists the catalog: index, prototype, template and\n"
@@ -53,6 +54,9 @@ const char* const kUsage =
     "                  On Linux all three are dlopen, which has one way to load:\n"
     "                  libbrennic-1-0.so is found beside the library.\n"
     "  --locale N      set the product locale N after start-up, e.g. 1031\n"
+    "  --about         print the library's path and build, the locale library's\n"
+    "                  path and whether it is the package's stand-in, the\n"
+    "                  resource module for --locale, and the load call\n"
     "  --help          this text\n"
     "\n"
     "A formula calls a catalog function by name with strings, integers,\n"
@@ -78,6 +82,7 @@ struct Options {
   std::optional<int32_t> locale;
   std::vector<std::string> formulas; // "-" stands for standard input
   bool help = false;
+  bool about = false;
 };
 
 std::optional<int32_t> ParseLocale(const std::string& text) {
@@ -101,7 +106,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
     const bool hasValue = i + 1 < arguments.size();
     if (argument == "--help" || argument == "-h") {
       options.help = true;
-
+    } else if (argument == "--about") {
+      options.about = true;
     } else if (argument == "--locale-library") {
       if (!hasValue) {
         return "--locale-library needs a path";
@@ -127,6 +133,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
     } else {
       options.formulas.push_back(argument);
     }
+  }
+  if (options.about && !options.formulas.empty()) {
+    return "--about takes no formula";
   }
   return std::nullopt;
 }
@@ -210,13 +219,21 @@ int UseLibrary(const Options& options, const UserFunctionLibrary& library) {
   library.initialize();
   if (options.locale) {
     library.setProductLocale(*options.locale);
+    const std::string warning = MissingModuleWarning(library, *options.locale);
+    if (!warning.empty()) {
+      std::cerr << "ufhost: " << warning << '\n';
+    }
   }
   int status = kExitOk;
   try {
-    // Read after the locale is set: a locale change replaces the catalog's
-    // description copies.
-    const std::vector<CatalogEntry> catalog = ReadCatalog(library.getFunctionDefinitions());
-    status = options.formulas.empty() ? ListCatalog(catalog) : Evaluate(library, catalog, options.formulas);
+    if (options.about) {
+      std::cout << FormatAbout(library, options.loadCall, options.locale);
+    } else {
+      // Read after the locale is set: a locale change replaces the
+      // catalog's description copies.
+      const std::vector<CatalogEntry> catalog = ReadCatalog(library.getFunctionDefinitions());
+      status = options.formulas.empty() ? ListCatalog(catalog) : Evaluate(library, catalog, options.formulas);
+    }
   } catch (const std::exception& failure) {
     std::cerr << "ufhost: " << failure.what() << '\n';
     status = kExitFormulaFailed;

@@ -35,3 +35,22 @@ expect(. 2 "^$" "--locale-library" ${formula})
 expect(tools 0 "^${date}$" "^$" --library .. --locale-library ../${stand_in} ${formula})
 expect(tools 2 "^$" "is a folder without .*--library wants the library file or the folder that holds it"
        --library . ${formula})
+
+# --about names what was loaded from where. The stand-in is recognised by
+# its bytes; a locale library that differs (here the stand-in with one more
+# byte, which loads as before) is not it.
+set(build "(file version: [0-9.]+\r?\nBuildDate: [0-9]|build ID: [0-9a-f]+\r?\n)")
+set(folder "unpacked package é[/\\\\]")
+set(library_line "^library: [^\n]*${folder}[^\n]*dtstring[^\n]*\n")
+set(locale_library_line "locale library: [^\n]*${folder}locale-library[/\\\\]${locale_library_name}\r?\n")
+set(module_line "resource module: mirzel1036[.a-z]+ \\([^\n]*${folder}mirzel1036[.a-z]+\\)\r?\n")
+expect(. 0 "${library_line}.*${build}.*${locale_library_line}stand-in: yes.*product locale: 1036\r?\n${module_line}load call: [^\n]+\r?\n$"
+       "^$" --locale-library ${stand_in} --about --locale 1036)
+file(MAKE_DIRECTORY "${package}/host")
+file(COPY_FILE "${LOCALE_LIBRARY}" "${package}/host/${locale_library_name}")
+file(APPEND "${package}/host/${locale_library_name}" " ")
+# Without a module for the locale, both the report and standard error say
+# that the lines are the library's English.
+expect(. 0 "stand-in: no.*resource module: none found: no resource module for locale 1031 \\(mirzel1031[.a-z]+\\)"
+       "no resource module for locale 1031 \\(mirzel1031[.a-z]+\\) beside the library: the description lines are the library's English"
+       --locale-library host/${locale_library_name} --about --locale 1031)
