@@ -17,10 +17,13 @@ missing_packages() {
   echo "${missing[@]:-}"
 }
 
-# Installs the named packages that are missing when run as root; otherwise
-# names them and exits.
+# Installs the named packages (by default all the builds need) that are
+# missing when run as root; otherwise names them and exits.
 ensure_packages() {
   local missing
+  if (($# == 0)); then
+    set -- "${REQUIRED_PACKAGES[@]}"
+  fi
   missing="$(missing_packages "$@")"
   [[ -z "${missing// /}" ]] && return 0
   if [[ "$(id -u)" -eq 0 ]]; then
