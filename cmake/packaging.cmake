@@ -163,4 +163,8 @@ Debug information
 "
 NEWLINE_STYLE ${DTSTRING_NEWLINES})
 install(FILES ${CMAKE_BINARY_DIR}/INSTALL.txt DESTINATION .)
+if(NOT WIN32)
+  # For an integrator who runs the host under valgrind memcheck.
+  install(FILES ${PROJECT_SOURCE_DIR}/valgrind/dtstring.supp DESTINATION .)
+endif()
 install(FILES ${CMAKE_BINARY_DIR}/functions.html DESTINATION .)
