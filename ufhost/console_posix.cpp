@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "console.h"
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -6,3 +8,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 // A POSIX terminal takes the bytes as they are.
 void PrepareConsole() {}
+
+bool IsTerminal(StandardStream stream) {
+  return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) == 1;
+}

@@ -1,5 +1,8 @@
 #include "library_loader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform_module.h"
 
 namespace {
@@ -27,6 +30,44 @@ constexpr LoadCallName kLoadCallNames[] = {
     {"dll-dir", LoadCall::DllLoadDirectory},
 };
 
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
+std::string GivenLibrary(const std::string& given, std::string& error) {
+  const std::filesystem::path path = std::filesystem::u8path(given);
+  if (!IsFolder(path)) {
+    return given;
+  }
+  const std::filesystem::path inside = path / kDefaultLibraryFileName;
+  if (IsFile(inside)) {
+    return inside.u8string();
+  }
+  error = "'" + given + "' is a folder without " + kDefaultLibraryFileName +
+          ": --library wants the library file or the folder that holds it";
+  return std::string();
+}
+
+std::string DefaultLibrary(std::string& error) {
+  const std::filesystem::path beside = std::filesystem::u8path(DefaultLibraryPath());
+  const std::filesystem::path above =
+      (std::filesystem::u8path(ExecutableFolder()) / "..").lexically_normal() / kDefaultLibraryFileName;
+  for (const std::filesystem::path& candidate : {beside, above}) {
+    if (IsFile(candidate)) {
+      return candidate.u8string();
+    }
+  }
+  error = std::string("no ") + kDefaultLibraryFileName + " beside ufhost (" + beside.u8string() +
+          ") or one folder up (" + above.u8string() + "): name it with --library";
+  return std::string();
+}
+
 } // namespace
 
 bool ParseLoadCall(const std::string& name, LoadCall& call) {
@@ -46,6 +87,9 @@ bool LoadUserFunctionLibrary(const std::string& path, LoadCall call, UserFunctio
   void* module = OpenModule(path, call, error);
   if (module == nullptr) {
     error = "cannot load library '" + path + "': " + error;
+    if (error.find(kLocaleLibraryFileName) != std::string::npos) {
+      error += "; ufhost loads a locale library first with --locale-library PATH";
+    }
     return false;
   }
   bool complete = true;
@@ -77,3 +121,23 @@ void UnloadUserFunctionLibrary(UserFunctionLibrary& library) {
 }
 
 std::string DefaultLibraryPath() { return ExecutableFolder() + kDefaultLibraryFileName; }
+
+std::string LocateLibrary(const std::string& given, std::string& error) {
+  error.clear();
+  return given.empty() ? DefaultLibrary(error) : GivenLibrary(given, error);
+}
+
+void* LoadLocaleLibrary(const std::string& path, std::string& error) {
+  error.clear();
+  void* module = OpenModule(path, LoadCall::Plain, error);
+  if (module == nullptr) {
+    error = "cannot load locale library '" + path + "': " + error;
+  }
+  return module;
+}
+
+void UnloadLocaleLibrary(void* module) {
+  if (module != nullptr) {
+    CloseModule(module);
+  }
+}

@@ -51,5 +51,18 @@ void UnloadUserFunctionLibrary(UserFunctionLibrary& library);
 
 // The library built beside the running executable.
 std::string DefaultLibraryPath();
+
+// The library file to load: `given`, or the library inside `given` when it
+// names a folder; without one, the library beside the running executable
+// or else one folder up, where tools/ufhost of an unpacked package finds
+// the package's library. Empty, with the reason in `error`, when there is
+// no such file.
+std::string LocateLibrary(const std::string& given, std::string& error);
+
+// Loads a locale library before the user function library, as a host that
+// has its own does: the library's import of it then binds to this one.
+// Null on failure, with the reason in `error`.
+void* LoadLocaleLibrary(const std::string& path, std::string& error);
+void UnloadLocaleLibrary(void* module);
 // The folder that holds the running executable, with a trailing separator.
 std::string ExecutableFolder();

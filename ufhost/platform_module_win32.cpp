@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "library_loader.h"
@@ -7,6 +9,8 @@
 #include "wide_text_win32.h"
 
 const char* const kDefaultLibraryFileName = "dtstring.dll";
+const char* const kLocaleLibraryFileName = "brennic-1-0.dll";
+const char* const kResourceModuleEnding = ".dll";
 
 namespace {
 
@@ -70,12 +74,75 @@ void* FindModuleSymbol(void* module, const char* name) {
 
 void CloseModule(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
 
-std::string ExecutableFolder() {
+std::string ModulePath(void* module) {
   std::vector<wchar_t> path(MAX_PATH * 4);
-  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  if (length == 0 || length >= path.size()) {
-    return ".\\";
+  const DWORD length =
+      GetModuleFileNameW(static_cast<HMODULE>(module), path.data(), static_cast<DWORD>(path.size()));
+  return length == 0 || length >= path.size() ? std::string() : NarrowText(path.data());
+}
+
+std::string ExecutableFolder() {
+  const std::string path = ModulePath(nullptr);
+  return path.empty() ? ".\\" : path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+std::string LoadedModulePath(const char* fileName) {
+  HMODULE module = GetModuleHandleW(WideText(fileName).c_str());
+  return module != nullptr ? ModulePath(module) : std::string();
+}
+
+namespace {
+
+// One string of the version resource's first language, or empty.
+std::string VersionString(const std::vector<unsigned char>& block, const wchar_t* name) {
+  struct Translation {
+    WORD language;
+    WORD codePage;
+  };
+  void* translations = nullptr;
+  UINT size = 0;
+  if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &translations, &size) ||
+      size < sizeof(Translation)) {
+    return std::string();
   }
-  std::string folder = NarrowText(path.data());
-  return folder.substr(0, folder.find_last_of("\\/") + 1);
+  Translation first;
+  std::memcpy(&first, translations, sizeof first);
+  wchar_t key[64];
+  swprintf(key, sizeof key / sizeof key[0], L"\\StringFileInfo\\%04x%04x\\%ls", first.language,
+           first.codePage, name);
+  void* value = nullptr;
+  UINT units = 0;
+  if (!VerQueryValueW(block.data(), key, &value, &units) || units == 0) {
+    return std::string();
+  }
+  return NarrowText(static_cast<const wchar_t*>(value));
+}
+
+} // namespace
+
+FactLines BuildFacts(void* module) {
+  const std::wstring path = WideText(ModulePath(module));
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  std::vector<unsigned char> block(size);
+  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, block.data())) {
+    return {{"file version", "none: the file has no version resource"}};
+  }
+  const std::string version = VersionString(block, L"FileVersion");
+  const std::string buildDate = VersionString(block, L"BuildDate");
+  return {{"file version", version.empty() ? std::string("none in its version resource") : version},
+          {"BuildDate", buildDate.empty() ? std::string("none in its version resource") : buildDate}};
+}
+
+std::string LoadCallText(LoadCall call) {
+  switch (call) {
+  case LoadCall::Plain:
+    return "plain: LoadLibraryW(full path)";
+  case LoadCall::AlteredSearchPath:
+    return "altered: LoadLibraryExW(full path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH)";
+  case LoadCall::DllLoadDirectory:
+    return "dll-dir: LoadLibraryExW(full path, NULL, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | "
+           "LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)";
+  }
+  return std::string();
 }

@@ -13,7 +13,8 @@
 # holds; the Linux binaries need no newer glibc than the package states;
 # and a relink after touching a source, without SOURCE_DATE_EPOCH, gives a
 # new BuildDate, with no work for a build after it. Prints one line per
-# failed check and ends with PASS or FAIL.
+# failed check and ends with PASS or FAIL. Given a folder, copies the
+# Linux archives of the first run there for later stages.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
@@ -85,6 +86,9 @@ for archive in ${archives}; do
 done
 
 linux="$(ls "${first}"/dist/dtstring-*-linux-x86_64.tar.gz)"
+if [[ -n "${1:-}" ]]; then
+  mkdir -p "$1" && cp "${linux}" "${linux%.tar.gz}-debug.tar.gz" "$1/"
+fi
 windows="$(ls "${first}"/dist/dtstring-*-win64.zip)"
 mkdir -p "${scratch}/linux" "${scratch}/windows"
 tar -xzf "${linux}" -C "${scratch}/linux"

@@ -1,27 +1,36 @@
 # Shared by the scripts: what the builds need and how Wine is run.
 
 WINE_DIR=/usr/lib/wine
-REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev lld-14 llvm-14
-                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-                   python3-pefile python3-pyelftools libutfcpp-dev cmark-gfm
+# What the native preset needs to configure and build the host program and
+# what it loads (scripts/ufhost), then what the other presets and stages
+# add (scripts/test).
+HOST_PROGRAM_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libutfcpp-dev cmark-gfm python3-pyelftools)
+REQUIRED_PACKAGES=("${HOST_PROGRAM_PACKAGES[@]}" libbenchmark-dev clang-14 libclang-rt-14-dev lld-14 llvm-14
+                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 python3-pefile valgrind
                    chromium poppler-utils)
 
+# The named packages that are not installed.
 missing_packages() {
   local missing=()
-  for package in "${REQUIRED_PACKAGES[@]}"; do
+  for package in "$@"; do
     [[ "$(dpkg-query -W -f='${Status}' "${package}" 2>/dev/null)" == "install ok installed" ]] || missing+=("${package}")
   done
   echo "${missing[@]:-}"
 }
 
+# Installs the named packages (by default all the builds need) that are
+# missing when run as root; otherwise names them and exits.
 ensure_packages() {
   local missing
-  missing="$(missing_packages)"
+  if (($# == 0)); then
+    set -- "${REQUIRED_PACKAGES[@]}"
+  fi
+  missing="$(missing_packages "$@")"
   [[ -z "${missing// /}" ]] && return 0
   if [[ "$(id -u)" -eq 0 ]]; then
-    echo "=== installing: ${missing}"
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ${missing}
+    echo "=== installing: ${missing}" >&2
+    apt-get update -q >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ${missing} >&2
   else
     echo "missing packages: ${missing}" >&2
     echo "install them with: sudo apt-get install ${missing}" >&2

@@ -6,8 +6,9 @@ library's three operations by ordinal (Windows) or links it beside itself
 (Linux); the locale library exports those three and nothing else; every
 resource module in the build's bin folder carries no code; and an
 installation holds the library, the resource modules, INSTALL.txt, the
-licence, the self-contained function reference, tools/ufhost and the locale library in
-locale-library/, nothing more.
+licence, the self-contained function reference, tools/ufhost, the locale
+library in locale-library/ and (Linux) the valgrind suppression file,
+nothing more.
 
 Usage: check_binaries.py pe|elf BUILD_DIR CMAKE
 """
@@ -162,8 +163,10 @@ def main():
     bin_dir = build_dir / "bin"
     if file_format == "pe":
         library, locale_library, ufhost, suffix = "dtstring.dll", "brennic-1-0.dll", "ufhost.exe", ".dll"
+        platform_files = []
     else:
         library, locale_library, ufhost, suffix = "libdtstring.so", "libbrennic-1-0.so", "ufhost", ".so"
+        platform_files = ["dtstring.supp"]
     modules = sorted(path.name for path in bin_dir.glob(f"mirzel*{suffix}"))
 
     missing = [name for name in (library, locale_library, f"mirzel1031{suffix}") if not (bin_dir / name).is_file()]
@@ -179,9 +182,10 @@ def main():
             print(install.stdout)
             sys.exit(f"FAILED: cmake --install {build_dir} exited with {install.returncode}")
         checks.expect("an installation holds the library, every resource module, INSTALL.txt, LICENSE, "
-                      "functions.html, tools/ufhost and the locale library in locale-library/",
+                      "functions.html, tools/ufhost, the locale library in locale-library/ and (Linux) the "
+                      "valgrind suppression file",
                       sorted(["INSTALL.txt", "LICENSE", "functions.html", library, f"locale-library/{locale_library}",
-                              f"tools/{ufhost}"] + modules),
+                              f"tools/{ufhost}"] + modules + platform_files),
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
         html = prefix / "functions.html"
         page = html.read_text(encoding="utf-8", errors="replace") if html.is_file() else ""

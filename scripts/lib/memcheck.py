@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Runs programs under valgrind memcheck and fails on any report.
+
+    memcheck.py SUPPRESSIONS BUILD_DIR [LINUX_ARCHIVE]
+
+Runs every CTest test of BUILD_DIR labelled "memcheck" under memcheck, and,
+given the Linux package archive, the packaged library through its own
+tools/ufhost on texts in heap blocks of their exact size: once unpacked
+with its -debug archive over it, as a support engineer lays them out (each
+FILE.debug beside its binary), and once stripped alone. Where debug
+information is present the runs use the suppression file without its
+entry for the stripped library, so that only the named entries can match.
+Prints one PASS or FAIL line per run and ends with
+"memcheck: N passed, N failed"; exits non-zero when a run failed.
+"""
+import concurrent.futures
+import json
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+
+LABEL = "memcheck"
+# The entries for a stripped library, whose names begin so.
+STRIPPED_ENTRIES = "dtstring-stripped-"
+VALGRIND = ["valgrind", "-q", "--error-exitcode=99", "--leak-check=full", "--errors-for-leak-kinds=definite",
+            "--num-callers=40"]
+# The white space before the date changes each text's length, and with it
+# where its heap block ends within an aligned group.
+FORMULAS = [('DTSToDateW("%s2004/02/29")' % (" " * n), "2004-02-29 (day 2453064)") for n in range(0, 40)] + [
+    ('DTSToTimeStringW("2004/02/29 13:45:07.25")', '"13:45:07.25"'),
+    ('DTSToSecondsW("2004/02/29 13:45:07.25")', "4950725"),
+    ('DTSToDateTimeW("2004/02/29 13:45:07")', "2004-02-29 (day 2453064), 13:45:07 (49507 s)"),
+    ('DTSToTimeFieldW("2004/02/29 13:45:07")', "13:45:07 (49507 s)"),
+]
+
+
+def without_entries(suppressions, prefix, folder):
+    """A copy of the suppression file without the entries whose names begin with `prefix`."""
+    with open(suppressions, encoding="utf-8") as source:
+        text = source.read()
+    narrowed, count = re.subn(r"\{\n\s*" + re.escape(prefix) + r"[^\n]*\n.*?\}\n", "", text, flags=re.S)
+    if count == 0:
+        sys.exit("memcheck: no entry %s... in %s" % (prefix, suppressions))
+    path = os.path.join(folder, "narrow.supp")
+    with open(path, "w", encoding="utf-8") as copy:
+        copy.write(narrowed)
+    return path
+
+
+def labelled_tests(build_dir):
+    listing = subprocess.run(["ctest", "--test-dir", build_dir, "-L", LABEL, "--show-only=json-v1"],
+                             check=True, capture_output=True, text=True).stdout
+    for test in json.loads(listing)["tests"]:
+        properties = {item["name"]: item["value"] for item in test.get("properties", [])}
+        yield test["name"], test["command"], properties.get("WORKING_DIRECTORY", build_dir)
+
+
+def unpack(archive, folder):
+    with tarfile.open(archive) as tar:
+        tar.extractall(folder)
+    (name,) = os.listdir(folder)
+    return os.path.join(folder, name)
+
+
+def package_runs(archive, scratch):
+    debug_archive = archive.replace(".tar.gz", "-debug.tar.gz")
+    with_debug = unpack(archive, os.path.join(scratch, "with-debug"))
+    with tarfile.open(debug_archive) as tar:
+        tar.extractall(os.path.dirname(with_debug))
+    stripped = unpack(archive, os.path.join(scratch, "stripped"))
+    for title, folder, narrow in (("packaged library with its .debug", with_debug, True),
+                                  ("packaged library, stripped", stripped, False)):
+        command = [os.path.join(folder, "tools", "ufhost"), "--locale-library",
+                   os.path.join(folder, "locale-library", "libbrennic-1-0.so"), "-"]
+        yield title, command, folder, narrow
+
+
+def run(title, command, folder, suppressions, formulas):
+    started = time.monotonic()
+    with tempfile.NamedTemporaryFile(mode="r", suffix=".log") as log:
+        result = subprocess.run(VALGRIND + ["--suppressions=" + suppressions, "--log-file=" + log.name] + command,
+                                cwd=folder, capture_output=True, text=True, timeout=900,
+                                input="".join(formula + "\n" for formula, _ in formulas) if formulas else None)
+        report = log.read()
+    problems = []
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    if report.strip():
+        problems.append("memcheck reported:\n" + report)
+    if formulas and result.stdout.splitlines() != [expected for _, expected in formulas]:
+        problems.append("standard output:\n" + result.stdout)
+    elapsed = time.monotonic() - started
+    if problems:
+        tail = "" if formulas else result.stdout[-3000:]
+        return False, "FAIL %s (%.0f s): %s\n%s%s" % (title, elapsed, "; ".join(problems), tail, result.stderr[-3000:])
+    return True, "PASS %s (%.0f s)" % (title, elapsed)
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    suppressions, build_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
+    with tempfile.TemporaryDirectory() as scratch:
+        narrow = without_entries(suppressions, STRIPPED_ENTRIES, scratch)
+        jobs = [(name, command, folder, narrow, None) for name, command, folder in labelled_tests(build_dir)]
+        passed, failed = 0, 0
+        if not jobs:
+            print("FAIL no test carries the label " + LABEL)
+            failed += 1
+        if len(sys.argv) == 4:
+            for title, command, folder, narrowed in package_runs(sys.argv[3], scratch):
+                jobs.append((title, command, folder, narrow if narrowed else suppressions, FORMULAS))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+            for good, line in pool.map(lambda job: run(*job), jobs):
+                print(line, flush=True)
+                passed, failed = passed + good, failed + (not good)
+    print("memcheck: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
