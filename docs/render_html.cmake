@@ -1,11 +1,12 @@
 # Renders the function reference as one self-contained HTML page: cmark's
 # HTML inside a page that carries its title, character set and style
-# itself, with nothing loaded from elsewhere.
+# itself, with nothing loaded from elsewhere. The reference's own HTML
+# (the playground's element) passes through.
 #
 #   cmake -DCMARK=cmark -DINPUT=functions.md -DOUTPUT=functions.html -P render_html.cmake
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND ${CMARK} --to html "${INPUT}"
+execute_process(COMMAND ${CMARK} --to html --unsafe "${INPUT}"
                 OUTPUT_VARIABLE body ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmark failed on ${INPUT} (${status}):\n${errors}")
