@@ -147,6 +147,17 @@
       this.output = this.allocate(kResultTextUnits * 2);
       this.textBuffer = 0;
       this.textCapacity = 0;
+      this.memoryView = null;
+      // One invocation whose first argument is the one node, which ends the
+      // list; a call writes only the result area.
+      const view = this.view();
+      for (let i = 0; i < kInvocationBytes; ++i) {
+        view.setUint8(this.invocation + i, 0);
+      }
+      for (let i = 0; i < kNodeBytes; ++i) {
+        view.setUint8(this.node + i, 0);
+      }
+      this.storeAddress(view, this.invocation + 30, this.node);
       this.catalog = this.readCatalog();
     }
 
@@ -158,9 +169,13 @@
       return address;
     }
 
-    // A view of the memory as it is now: a call may have grown it.
+    // A view of the memory as it is now: an allocation may have grown it.
     view() {
-      return new DataView(this.exports.memory.buffer);
+      const buffer = this.exports.memory.buffer;
+      if (this.memoryView === null || this.memoryView.buffer !== buffer) {
+        this.memoryView = new DataView(buffer);
+      }
+      return this.memoryView;
     }
 
     storeAddress(view, at, address) {
@@ -231,20 +246,15 @@
     // as the entry's type.
     call(entry, storeArgument) {
       let view = this.view();
-      for (let i = 0; i < kInvocationBytes; ++i) {
-        view.setUint8(this.invocation + i, 0);
-      }
-      for (let i = 0; i < kNodeBytes; ++i) {
-        view.setUint8(this.node + i, 0);
-      }
-      this.storeAddress(view, this.invocation + 30, this.node);
+      const result = this.invocation + 2;
       if (entry.type === "String") {
-        this.storeAddress(view, this.invocation + 2, this.output);
+        this.storeAddress(view, result, this.output);
+      } else {
+        view.setFloat64(result, 0, true);
       }
       storeArgument(view, this.node + 16);
       const status = this.exports.UF12CallFunction(entry.index, this.invocation);
       view = this.view();
-      const result = this.invocation + 2;
       return {
         status: status,
         day: view.getInt32(result, true),
@@ -254,9 +264,10 @@
       };
     }
 
-    callWithText(entry, text) {
+    // Calls each of `entries` on `text`, placed once for all of them.
+    callWithText(entries, text) {
       const address = this.placeText(text);
-      return this.call(entry, (view, value) => this.storeAddress(view, value, address));
+      return entries.map((entry) => this.call(entry, (view, value) => this.storeAddress(view, value, address)));
     }
 
     callWithDateTime(entry, day, seconds) {
@@ -274,13 +285,27 @@
     return formatValue(entry.type, outcome);
   }
 
-  function cell(tag, content, className) {
+  function cell(tag, content) {
     const element = document.createElement(tag);
     element.textContent = content;
-    if (className) {
-      element.className = className;
-    }
     return element;
+  }
+
+  const kMarkupEscapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
+  const escapeMarkup = (text) => text.replace(/[&<>]/g, (character) => kMarkupEscapes[character]);
+
+  // A table row as markup, which a browser takes in far faster than the
+  // same row built node by node: the line's own cell, then one cell for
+  // each shown value, marked when it is invalid.
+  function rowMarkup(first, values) {
+    const invalid = values.some((shown) => shown.invalid);
+    let markup = invalid ? '<tr class="has-invalid">' : "<tr>";
+    markup += `<td class="playground-text">${escapeMarkup(first)}</td>`;
+    for (const shown of values) {
+      const className = shown.invalid ? "playground-value invalid" : "playground-value";
+      markup += `<td class="${className}">${escapeMarkup(shown.text)}</td>`;
+    }
+    return { markup: markup + "</tr>", invalid: invalid };
   }
 
   function addHeadings(table, entries) {
@@ -308,24 +333,18 @@
   function showTexts(library, entries, elements) {
     const started = performance.now();
     const lines = linesOf(elements.lines.value);
-    const body = document.createElement("tbody");
+    const rows = [];
     let invalidLines = 0;
     for (const line of lines) {
-      const row = document.createElement("tr");
-      row.appendChild(cell("td", quoteText(line), "playground-text"));
-      let invalid = false;
-      for (const entry of entries) {
-        const shown = outcomeText(entry, library.callWithText(entry, line));
-        row.appendChild(cell("td", shown.text, shown.invalid ? "playground-value invalid" : "playground-value"));
-        invalid = invalid || shown.invalid;
-      }
-      if (invalid) {
-        row.className = "has-invalid";
-        ++invalidLines;
-      }
-      body.appendChild(row);
+      const outcomes = library.callWithText(entries, line);
+      const row = rowMarkup(
+        quoteText(line),
+        entries.map((entry, i) => outcomeText(entry, outcomes[i]))
+      );
+      rows.push(row.markup);
+      invalidLines += row.invalid ? 1 : 0;
     }
-    elements.results.replaceChild(body, elements.results.tBodies[0]);
+    elements.results.tBodies[0].innerHTML = rows.join("");
     const elapsed = performance.now() - started;
     elements.results.dataset.lines = String(lines.length);
     elements.results.dataset.updateMs = elapsed.toFixed(2);
@@ -347,18 +366,14 @@
   function showDateTime(library, entries, elements) {
     const day = readInt32(elements.day);
     const seconds = readInt32(elements.seconds);
-    const row = document.createElement("tr");
-    if (day === null || seconds === null) {
-      row.appendChild(cell("td", "whole numbers from -2147483648 to 2147483647", "invalid"));
-    } else {
-      row.appendChild(cell("td", `DateTime(${day}, ${seconds})`, "playground-text"));
-      for (const entry of entries) {
-        const shown = outcomeText(entry, library.callWithDateTime(entry, day, seconds));
-        row.appendChild(cell("td", shown.text, shown.invalid ? "playground-value invalid" : "playground-value"));
-      }
-    }
-    const body = elements.dateTime.tBodies[0];
-    body.replaceChild(row, body.rows[0]);
+    const row =
+      day === null || seconds === null
+        ? rowMarkup("", [{ text: "whole numbers from -2147483648 to 2147483647", invalid: true }])
+        : rowMarkup(
+            `DateTime(${day}, ${seconds})`,
+            entries.map((entry) => outcomeText(entry, library.callWithDateTime(entry, day, seconds)))
+          );
+    elements.dateTime.tBodies[0].innerHTML = row.markup;
   }
 
   function decodeModule(base64) {
