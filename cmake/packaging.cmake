@@ -141,7 +141,8 @@ Files
     further languages, named with the locale as a decimal number:
 ${DTSTRING_MODULE_FILES}
   INSTALL.txt: this text
-  functions.html: the function reference for report designers
+  functions.html: the function reference for report designers, with a
+    playground that runs the library in the browser on texts pasted into it
   tools${DTSTRING_SLASH}${DTSTRING_UFHOST_FILE}: a host program, to check an installation
   locale-library${DTSTRING_SLASH}${DTSTRING_LOCALE_LIBRARY_FILE}: a stand-in for the host maker's
     locale library, only for a host that has none
