@@ -1,8 +1,8 @@
 # WebAssembly programs built from the library's sources with Debian's clang
 # and wasi-libc (wasm32-wasi). CMake holds one C++ compiler per build, so
-# clang compiles and links each program in one custom command; the
-# program's bytes depend on its sources alone (source paths mapped to ".",
-# no debug information, no time stamps).
+# clang compiles and links them in custom commands; a program's bytes
+# depend on its sources alone (source and build paths mapped to ".", no
+# debug information, no time stamps).
 find_program(DTSTRING_WASM_CXX clang++-14 REQUIRED)
 set(DTSTRING_WASM_SYSROOT /usr CACHE PATH "Root that holds include/wasm32-wasi and lib/wasm32-wasi")
 
@@ -15,26 +15,38 @@ function(dtstring_wasm_core_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-#   dtstring_add_wasm_program(OUTPUT file SOURCES ... [INCLUDES ...] [OPTIONS ...])
-# OPTIONS go to the compiler driver as they stand (linker options as -Wl,...).
+#   dtstring_add_wasm_program(OUTPUT file SOURCES ... [INCLUDES ...]
+#                             [COMPILE_OPTIONS ...] [LINK_OPTIONS ...])
+# Each source is compiled on its own, with the headers it includes as its
+# dependencies, and the objects are linked in one command; the options go
+# to the compiler driver as they stand.
 function(dtstring_add_wasm_program)
-  cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;INCLUDES;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;INCLUDES;COMPILE_OPTIONS;LINK_OPTIONS" ${ARGN})
   get_directory_property(warnings DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
   set(includes)
   foreach(folder IN LISTS ARG_INCLUDES ITEMS ${PROJECT_SOURCE_DIR})
     list(APPEND includes -I${folder})
   endforeach()
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/datetime/*.h
-       ${PROJECT_SOURCE_DIR}/host_interface/*.h ${PROJECT_SOURCE_DIR}/resources/*.inc)
-  foreach(folder IN LISTS ARG_INCLUDES)
-    file(GLOB folder_headers CONFIGURE_DEPENDS ${folder}/*.h)
-    list(APPEND headers ${folder_headers})
+  set(compile ${DTSTRING_WASM_CXX} --target=wasm32-wasi --sysroot=${DTSTRING_WASM_SYSROOT} -std=c++17 -O2 -flto
+      -fno-exceptions ${warnings} ${includes} -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+      -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+  get_filename_component(program ${ARG_OUTPUT} NAME_WE)
+  set(objects)
+  foreach(source IN LISTS ARG_SOURCES)
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+    string(MAKE_C_IDENTIFIER ${name} name)
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/${program}_wasm/${name}.o)
+    add_custom_command(OUTPUT ${object}
+      COMMAND ${compile} ${ARG_COMPILE_OPTIONS} -MD -MF ${object}.d -c ${source} -o ${object}
+      DEPENDS ${source}
+      DEPFILE ${object}.d
+      COMMENT "Compiling ${name} for WebAssembly"
+      VERBATIM)
+    list(APPEND objects ${object})
   endforeach()
   add_custom_command(OUTPUT ${ARG_OUTPUT}
-    COMMAND ${DTSTRING_WASM_CXX} --target=wasm32-wasi --sysroot=${DTSTRING_WASM_SYSROOT} -std=c++17 -O2 -flto
-            -fno-exceptions ${warnings} ${includes} -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. ${ARG_SOURCES}
-            ${ARG_OPTIONS} -Wl,--strip-all -o ${ARG_OUTPUT}
-    DEPENDS ${ARG_SOURCES} ${headers}
-    COMMENT "Compiling ${ARG_OUTPUT} for WebAssembly"
+    COMMAND ${compile} ${ARG_LINK_OPTIONS} ${objects} -Wl,--strip-all -o ${ARG_OUTPUT}
+    DEPENDS ${objects}
+    COMMENT "Linking ${ARG_OUTPUT} for WebAssembly"
     VERBATIM)
 endfunction()
