@@ -4,7 +4,9 @@
 # gives byte-identical archives; the library's BuildDate is that time; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
 # under Wine, already started by the caller) once the stand-in is copied
-# beside the library; each binary names its FILE.debug, which the -debug
+# beside the library; both carry the same functions.html, whose playground
+# in headless Chromium gives what the package's ufhost gives; each binary
+# names its FILE.debug, which the -debug
 # archive holds; and a relink after touching a source, without
 # SOURCE_DATE_EPOCH, gives a new BuildDate, with no work for a build after
 # it. Prints one line per failed check and ends with PASS or FAIL.
@@ -109,6 +111,14 @@ result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.
 [[ "${result}" == "${value}" ]] || failed "the Linux package's ufhost printed: ${result}"
 result="$(wine64 "${windows_folder}/tools/ufhost.exe" --load altered --library "${windows_folder}/dtstring.dll" "${formula}" 2>&1 | tr -d '\r')"
 [[ "${result}" == "${value}" ]] || failed "the Windows package's ufhost printed: ${result}"
+# Both archives carry the same page, and its playground shows in a browser
+# what the package's own ufhost prints.
+cmp -s "${linux_folder}/functions.html" "${windows_folder}/functions.html" ||
+  failed "the two archives carry different functions.html"
+if ! playground="$(/usr/bin/python3 "${first}/tests/docs/check_playground.py" --page "${linux_folder}/functions.html" \
+  --reference "${first}/docs/functions.md" --ufhost "${linux_folder}/tools/ufhost" --chromium chromium 2>&1)"; then
+  failed "the packaged page's playground: ${playground}"
+fi
 date="$(build_date "${windows_folder}/dtstring.dll")"
 [[ "${date}" == "${epoch_date}" ]] || failed "the packaged BuildDate is ${date}, not SOURCE_DATE_EPOCH's ${epoch_date}"
 
