@@ -6,10 +6,10 @@
 # under Wine, already started by the caller) once the stand-in is copied
 # beside the library; both carry the same functions.html, whose playground
 # in headless Chromium gives what the package's ufhost gives; each binary
-# names its FILE.debug, which the -debug
-# archive holds; and a relink after touching a source, without
-# SOURCE_DATE_EPOCH, gives a new BuildDate, with no work for a build after
-# it. Prints one line per failed check and ends with PASS or FAIL.
+# names its FILE.debug, which the -debug archive holds; and a relink after
+# touching a source, without SOURCE_DATE_EPOCH, gives a new BuildDate, with
+# no work for a build after it. Prints one line per failed check and ends
+# with PASS or FAIL.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
@@ -116,7 +116,8 @@ result="$(wine64 "${windows_folder}/tools/ufhost.exe" --load altered --library "
 cmp -s "${linux_folder}/functions.html" "${windows_folder}/functions.html" ||
   failed "the two archives carry different functions.html"
 if ! playground="$(/usr/bin/python3 "${first}/tests/docs/check_playground.py" --page "${linux_folder}/functions.html" \
-  --reference "${first}/docs/functions.md" --ufhost "${linux_folder}/tools/ufhost" --chromium chromium 2>&1)"; then
+  --reference "${first}/docs/functions.md" --ufhost "${linux_folder}/tools/ufhost" \
+  --library "${linux_folder}/libdtstring.so" --chromium chromium 2>&1)"; then
   failed "the packaged page's playground: ${playground}"
 fi
 date="$(build_date "${windows_folder}/dtstring.dll")"

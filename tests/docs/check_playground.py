@@ -10,7 +10,7 @@ the number of differences and the time the page took to fill its table in
 each run (a measurement, not a check).
 
   check_playground.py --page functions.html --reference functions.md
-                      --ufhost ufhost --chromium chromium
+                      --ufhost ufhost [--library LIBRARY] --chromium chromium
 """
 import argparse
 import html.parser
@@ -172,8 +172,8 @@ def formula_literal(text):
     return f'"{literal}"'
 
 
-def ufhost_lines(ufhost, formulas):
-    run = subprocess.run([ufhost, "-"], input="\n".join(formulas) + "\n", capture_output=True, text=True,
+def ufhost_lines(ufhost, library, formulas):
+    run = subprocess.run([ufhost] + (["--library", library] if library else []) + ["-"], input="\n".join(formulas) + "\n", capture_output=True, text=True,
                          encoding="utf-8", timeout=120)
     lines = run.stdout.split("\n")[:-1]
     if run.returncode != 0 or len(lines) != len(formulas):
@@ -227,13 +227,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("page", "reference", "ufhost", "chromium"):
         parser.add_argument(f"--{name}", required=True)
+    parser.add_argument("--library", help="the library ufhost loads, when not the one beside it")
     args = parser.parse_args()
 
     texts, from_reference = text_table(args.reference)
     formulas = [f"{function}({formula_literal(text)})" for text in texts for function in STRING_FUNCTIONS]
     formulas += [f"{function}(DateTime({DEFAULT_DATETIME[0]}, {DEFAULT_DATETIME[1]}))"
                  for function in DATETIME_FUNCTIONS]
-    expected = ufhost_lines(args.ufhost, formulas)
+    expected = ufhost_lines(args.ufhost, args.library, formulas)
 
     differences = []
     times = []
