@@ -142,7 +142,8 @@ Files
 ${DTSTRING_MODULE_FILES}
   INSTALL.txt: this text
   functions.html: the function reference for report designers, with a
-    playground that runs the library in the browser on texts pasted into it
+    playground that runs the library in the browser on texts pasted into
+    it; its summary of the eight functions is functions.html#summary
   tools${DTSTRING_SLASH}${DTSTRING_UFHOST_FILE}: a host program, to check an installation
   locale-library${DTSTRING_SLASH}${DTSTRING_LOCALE_LIBRARY_FILE}: a stand-in for the host maker's
     locale library, only for a host that has none

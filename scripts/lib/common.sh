@@ -3,9 +3,9 @@
 WINE_DIR=/usr/lib/wine
 REQUIRED_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
                    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-                   python3-pefile python3-pyelftools libutfcpp-dev cmark
+                   python3-pefile python3-pyelftools libutfcpp-dev cmark-gfm
                    lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-                   nodejs chromium)
+                   nodejs chromium poppler-utils)
 
 missing_packages() {
   local missing=()

@@ -1,7 +1,7 @@
 # Runs every example of the function reference through ufhost and fails on
 # any difference. An example is a pair of lines in a fenced block whose info
 # string is ufhost: "> FORMULA", then the exact line that ufhost prints for
-# it. All formulas go to one run of "ufhost -" (under EMULATOR in the
+# it; or, in a table row, a cell "`FORMULA` → `LINE`". All formulas go to one run of "ufhost -" (under EMULATOR in the
 # Windows build); each failure names the reference's line, the formula, and
 # the expected and actual lines.
 #
@@ -40,6 +40,14 @@ while(left GREATER 0)
   if(NOT in_block)
     if(line STREQUAL "```ufhost")
       set(in_block TRUE)
+    elseif(line MATCHES "^\\|.*→")
+      if(NOT line MATCHES "\\| *`([^`]+)` → `([^`]+)` *\\|")
+        message(FATAL_ERROR "${REFERENCE}:${number}: a table example reads `FORMULA` → `LINE`")
+      endif()
+      math(EXPR count "${count} + 1")
+      set(formula_${count} "${CMAKE_MATCH_1}")
+      set(expected_${count} "${CMAKE_MATCH_2}")
+      set(where_${count} ${number})
     endif()
   elseif(line STREQUAL "```")
     if(formula_line)
