@@ -2,8 +2,8 @@
 """The playground of functions.html in a real browser, against ufhost.
 
 Loads the page in headless Chromium with one ?try= line per text of a
-table (every text of the reference's examples, texts the reference's
-advice is about, and seeded texts near the layout), dumps the DOM once the
+table (the text of every string function call in the reference, texts the
+reference's advice is about, and seeded texts near the layout), dumps the DOM once the
 page has loaded, and compares every result cell with what ufhost prints
 for the same call; likewise the DateTime row. Runs three times and prints
 the number of differences and the time the page took to fill its table in
@@ -105,17 +105,10 @@ def decode_literal(body):
 
 
 def reference_texts(reference):
-    """Every string literal of the reference's example formulas."""
-    texts = []
-    in_block = False
-    for line in pathlib.Path(reference).read_text(encoding="utf-8").splitlines():
-        if line == "```ufhost":
-            in_block = True
-        elif line == "```":
-            in_block = False
-        elif in_block and line.startswith("> "):
-            texts += [decode_literal(body) for body in re.findall(r'"((?:[^"\\]|\\.)*)"', line)]
-    return texts
+    """The text of every string function call of the reference: its
+    examples, in blocks and in tables, and its prose."""
+    page = pathlib.Path(reference).read_text(encoding="utf-8")
+    return [decode_literal(body) for body in re.findall(r'DTSTo\w+\("((?:[^"\\]|\\.)*)"\)', page)]
 
 
 def near_layout(generator):
