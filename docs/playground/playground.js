@@ -183,17 +183,13 @@
       view.setUint32(at + 4, 0, true);
     }
 
+    // The units before the terminator, at most `limit`, as they stand
+    // (a lone surrogate too). `address` is even, as malloc gives it.
     readText(address, limit) {
-      const view = this.view();
-      let text = "";
-      for (let i = 0; i < limit; ++i) {
-        const unit = view.getUint16(address + 2 * i, true);
-        if (unit === 0) {
-          break;
-        }
-        text += String.fromCharCode(unit);
-      }
-      return text;
+      const buffer = this.exports.memory.buffer;
+      const units = new Uint16Array(buffer, address, Math.min(limit, (buffer.byteLength - address) >> 1));
+      const end = units.indexOf(0);
+      return String.fromCharCode.apply(null, end === -1 ? units : units.subarray(0, end));
     }
 
     // The catalog's entries up to the one with a null prototype, each as
