@@ -105,10 +105,30 @@ def decode_literal(body):
 
 
 def reference_texts(reference):
-    """The text of every string function call of the reference: its
-    examples, in blocks and in tables, and its prose."""
+    """The text of every string function call of the reference (its
+    examples, in blocks and in tables, and its prose) and the texts of its
+    links into the playground (?try=TEXT&...)."""
     page = pathlib.Path(reference).read_text(encoding="utf-8")
-    return [decode_literal(body) for body in re.findall(r'DTSTo\w+\("((?:[^"\\]|\\.)*)"\)', page)]
+    texts = [decode_literal(body) for body in re.findall(r'DTSTo\w+\("((?:[^"\\]|\\.)*)"\)', page)]
+    for query in re.findall(r"\]\(\?([^)#]*)\)", page):
+        texts += urllib.parse.parse_qs(query, keep_blank_values=True).get("try", [])
+    return texts
+
+
+def shown_text(text):
+    """The text as the playground's first column shows it: quoted as ufhost
+    quotes a String, control characters and lone surrogates as \\uXXXX."""
+    escapes = {'"': '\\"', "\\": "\\\\", "\t": "\\t", "\n": "\\n", "\r": "\\r"}
+    shown = ""
+    for character in text:
+        code = ord(character)
+        if character in escapes:
+            shown += escapes[character]
+        elif code < 0x20 or code == 0x7F or 0xD800 <= code <= 0xDFFF:
+            shown += f"\\u{code:04X}"
+        else:
+            shown += character
+    return f'"{shown}"'
 
 
 def near_layout(generator):
@@ -203,6 +223,8 @@ def compare(dom, texts, expected):
     if len(rows) != len(texts):
         differences.append(f"the page shows {len(rows)} rows for {len(texts)} texts")
     for number, (text, row) in enumerate(zip(texts, rows)):
+        if row[:1] != [shown_text(text)]:
+            differences.append(f"row {number + 1} shows the text {row[:1]}, not {shown_text(text)}")
         wanted = expected[number * len(STRING_FUNCTIONS):(number + 1) * len(STRING_FUNCTIONS)]
         for function, cell, line in zip(STRING_FUNCTIONS, row[1:], wanted):
             if cell != line:
