@@ -98,7 +98,12 @@
 
   // Quoted as a string literal of a formula: control characters and
   // unpaired surrogates as \uXXXX.
+  const kPlainText = /^[ !#-[\]-~]*$/; // printable ASCII but " and \
+
   function quoteText(text) {
+    if (kPlainText.test(text)) {
+      return '"' + text + '"';
+    }
     let quoted = '"';
     for (let i = 0; i < text.length; ++i) {
       const unit = text.charCodeAt(i);
@@ -288,7 +293,9 @@
   }
 
   const kMarkupEscapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
-  const escapeMarkup = (text) => text.replace(/[&<>]/g, (character) => kMarkupEscapes[character]);
+  const kMarkup = /[&<>]/;
+  const escapeMarkup = (text) =>
+    kMarkup.test(text) ? text.replace(/[&<>]/g, (character) => kMarkupEscapes[character]) : text;
 
   // A table row as markup, which a browser takes in far faster than the
   // same row built node by node: the line's own cell, then one cell for
