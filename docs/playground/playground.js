@@ -297,16 +297,14 @@
   const escapeMarkup = (text) =>
     kMarkup.test(text) ? text.replace(/[&<>]/g, (character) => kMarkupEscapes[character]) : text;
 
-  // A table row as markup, which a browser takes in far faster than the
-  // same row built node by node: the line's own cell, then one cell for
-  // each shown value, marked when it is invalid.
+  // A table row as markup: the line's own cell, then one cell for each
+  // shown value, marked when it is invalid; only marks carry a class.
   function rowMarkup(first, values) {
     const invalid = values.some((shown) => shown.invalid);
     let markup = invalid ? '<tr class="has-invalid">' : "<tr>";
-    markup += `<td class="playground-text">${escapeMarkup(first)}</td>`;
+    markup += "<td>" + escapeMarkup(first) + "</td>";
     for (const shown of values) {
-      const className = shown.invalid ? "playground-value invalid" : "playground-value";
-      markup += `<td class="${className}">${escapeMarkup(shown.text)}</td>`;
+      markup += (shown.invalid ? '<td class="invalid">' : "<td>") + escapeMarkup(shown.text) + "</td>";
     }
     return { markup: markup + "</tr>", invalid: invalid };
   }
