@@ -5,15 +5,17 @@ Loads the page in headless Chromium with one ?try= line per text of a
 table (the text of every string function call in the reference, texts the
 reference's advice is about, and seeded texts near the layout), dumps the DOM once the
 page has loaded, and compares every result cell with what ufhost prints
-for the same call; likewise the DateTime row. Runs three times and prints
-the number of differences and the time the page took to fill its table in
-each run (a measurement, not a check).
+for the same call; likewise the DateTime row. Runs three times, then once
+more with texts and a DateTime typed into the page after it has opened,
+and prints the number of differences and the time the page took to fill
+its table in each of the three runs (a measurement, not a check).
 
   check_playground.py --page functions.html --reference functions.md
                       --ufhost ufhost [--library LIBRARY] --chromium chromium
 """
 import argparse
 import html.parser
+import json
 import os
 import pathlib
 import random
@@ -28,6 +30,10 @@ import urllib.parse
 STRING_FUNCTIONS = ["DTSToDateW", "DTSToTimeStringW", "DTSToSecondsW", "DTSToDateTimeW", "DTSToTimeFieldW"]
 DATETIME_FUNCTIONS = ["DateTimeToDate", "DateTimeToTime", "DateTimeToSeconds"]
 DEFAULT_DATETIME = (2453064, 49507)  # the page's DateTime row as it opens
+# What a designer types once the page has opened: lines (an empty one
+# among them) and a DateTime whose time is out of the day.
+TYPED_TEXTS = ["2004/02/29 13:45:07", "", "2004/02/30 12:00:00", "1582/10/10"]
+TYPED_DATETIME = (2299160, 86400)
 TABLE_LINES = 1000
 REPORTED_DIFFERENCES = 20
 RUNS = 3  # the page's own time of its update, in each
@@ -195,23 +201,57 @@ def ufhost_lines(ufhost, library, formulas):
     return lines
 
 
-def dump_dom(chromium, page, texts, folder):
-    """The DOM of the page opened with the texts, after the page loaded. The
-    address is too long for a command line, so a page beside it opens it."""
+def run_chromium(chromium, page, folder, opener):
+    """The DOM of the page `opener` (markup) placed beside a copy of the
+    page, once loading has settled."""
     shutil.copy(page, folder / "functions.html")
-    query = "&".join("try=" + urllib.parse.quote(text, safe="") for text in texts)
-    (folder / "open.html").write_text(
-        '<!DOCTYPE html><meta charset="utf-8"><script>location.replace("functions.html?' + query + '");</script>',
-        encoding="utf-8")
+    (folder / "open.html").write_text('<!DOCTYPE html><meta charset="utf-8">' + opener, encoding="utf-8")
     command = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync", f"--user-data-dir={folder / 'profile'}",
-               "--virtual-time-budget=10000", "--dump-dom", (folder / "open.html").as_uri()]
+               "--disable-component-update", "--disable-sync", "--allow-file-access-from-files",
+               f"--user-data-dir={folder / 'profile'}", "--virtual-time-budget=10000", "--dump-dom",
+               (folder / "open.html").as_uri()]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
     run = subprocess.run(command, capture_output=True, text=True, encoding="utf-8", timeout=90)
     if run.returncode != 0:
         sys.exit(f"FAILED: chromium exited with {run.returncode}:\n{run.stderr[-2000:]}")
     return run.stdout
+
+
+def opened_with(texts):
+    """An opener that opens the page with the texts as ?try= lines; the
+    address is too long for a command line."""
+    query = "&".join("try=" + urllib.parse.quote(text, safe="") for text in texts)
+    return '<script>location.replace("functions.html?' + query + '");</script>'
+
+
+def typed_into(texts, day, seconds):
+    """An opener that holds the page in a frame, types the texts into the
+    text area and the DateTime into its fields once the playground has
+    started, and copies the playground's two tables out of the frame."""
+    return """<body><iframe id="page" src="functions.html"></iframe><script>
+const frame = document.getElementById("page");
+function typeAll() {
+  const page = frame.contentDocument;
+  const control = page.getElementById("playground-control");
+  if (control === null || control.hidden || page.querySelector("#playground-results th + th") === null) {
+    setTimeout(typeAll, 20);
+    return;
+  }
+  const type = (id, value) => {
+    const input = page.getElementById(id);
+    input.value = value;
+    input.dispatchEvent(new frame.contentWindow.Event("input"));
+  };
+  type("playground-lines", %s);
+  type("playground-day", "%d");
+  type("playground-seconds", "%d");
+  for (const id of ["playground-results", "playground-datetime"]) {
+    document.body.appendChild(document.importNode(page.getElementById(id), true));
+  }
+}
+frame.addEventListener("load", typeAll);
+</script>""" % (json.dumps("\n".join(texts)), day, seconds)
 
 
 def compare(dom, texts, expected):
@@ -238,6 +278,14 @@ def compare(dom, texts, expected):
     return differences, attributes.get("data-lines", "?"), float(attributes.get("data-update-ms", "nan"))
 
 
+def expected_lines(args, texts, date_time):
+    """ufhost's line for each string function of each text, then for each
+    DateTime function of the DateTime (day number, seconds)."""
+    formulas = [f"{function}({formula_literal(text)})" for text in texts for function in STRING_FUNCTIONS]
+    formulas += [f"{function}(DateTime({date_time[0]}, {date_time[1]}))" for function in DATETIME_FUNCTIONS]
+    return ufhost_lines(args.ufhost, args.library, formulas)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("page", "reference", "ufhost", "chromium"):
@@ -246,29 +294,31 @@ def main():
     args = parser.parse_args()
 
     texts, from_reference = text_table(args.reference)
-    formulas = [f"{function}({formula_literal(text)})" for text in texts for function in STRING_FUNCTIONS]
-    formulas += [f"{function}(DateTime({DEFAULT_DATETIME[0]}, {DEFAULT_DATETIME[1]}))"
-                 for function in DATETIME_FUNCTIONS]
-    expected = ufhost_lines(args.ufhost, args.library, formulas)
-
+    expected = expected_lines(args, texts, DEFAULT_DATETIME)
     differences = []
     times = []
     for _ in range(RUNS):
         with tempfile.TemporaryDirectory() as folder:
-            dom = dump_dom(args.chromium, args.page, texts, pathlib.Path(folder))
+            dom = run_chromium(args.chromium, args.page, pathlib.Path(folder), opened_with(texts))
         run_differences, lines, milliseconds = compare(dom, texts, expected)
         differences += [f"run {len(times) + 1}: {difference}" for difference in run_differences]
         times.append(milliseconds)
-
     print(f"{len(texts)} texts ({from_reference} of the reference and its advice, the rest generated near the "
           f"layout), {len(texts) * len(STRING_FUNCTIONS) + len(DATETIME_FUNCTIONS)} results compared with ufhost "
           f"in each of {RUNS} runs: {len(differences)} differences")
+
+    with tempfile.TemporaryDirectory() as folder:
+        dom = run_chromium(args.chromium, args.page, pathlib.Path(folder), typed_into(TYPED_TEXTS, *TYPED_DATETIME))
+    typed_differences, _, _ = compare(dom, TYPED_TEXTS, expected_lines(args, TYPED_TEXTS, TYPED_DATETIME))
+    differences += [f"typed: {difference}" for difference in typed_differences]
+    print(f"typed into the page, {len(TYPED_TEXTS)} lines and DateTime{TYPED_DATETIME}: "
+          f"{len(typed_differences)} differences")
+
     print(f"benchmark: the playground filled its table of {lines} lines in "
           f"{', '.join(f'{time:.1f}' for time in times)} ms, median {statistics.median(times):.1f} ms")
     for difference in differences[:REPORTED_DIFFERENCES]:
         print("  " + difference)
     return 1 if differences else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())
