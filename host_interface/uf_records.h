@@ -14,7 +14,14 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__wasm32__)
+// In a 32-bit WebAssembly memory the records keep their 8-byte address
+// fields: an address is their low four bytes, little-endian, and the host
+// writes zeros above it.
+static_assert(sizeof(void*) == 4, "a 32-bit WebAssembly memory has 4-byte addresses");
+#else
 static_assert(sizeof(void*) == 8, "the host records hold 8-byte pointers");
+#endif
 static_assert(sizeof(char16_t) == 2, "host text is 16-bit units");
 static_assert(sizeof(double) == 8, "a Number is an IEEE 754 double");
 #if defined(__BYTE_ORDER__)

@@ -8,13 +8,15 @@
 # information with the project's version and a copyright line; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
 # under Wine, already started by the caller) once the stand-in is copied
-# beside the library; each Linux binary names its FILE.debug and each
-# Windows binary its PDB file (GUID and age), which the -debug archive
-# holds; the Linux binaries need no newer glibc than the package states;
-# and a relink after touching a source, without SOURCE_DATE_EPOCH, gives a
-# new BuildDate, with no work for a build after it. Prints one line per
-# failed check and ends with PASS or FAIL. Given a folder, copies the
-# Linux archives of the first run there for later stages.
+# beside the library; both carry the same functions.html, whose playground
+# in headless Chromium gives what the package's ufhost gives; each Linux
+# binary names its FILE.debug and each Windows binary its PDB file (GUID
+# and age), which the -debug archive holds; the Linux binaries need no
+# newer glibc than the package states; and a relink after touching a
+# source, without SOURCE_DATE_EPOCH, gives a new BuildDate, with no work
+# for a build after it. Prints one line per failed check and ends with
+# PASS or FAIL. Given a folder, copies the Linux archives of the first run
+# there for later stages.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
@@ -195,6 +197,15 @@ result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.
 [[ "${result}" == "${value}" ]] || failed "the Linux package's ufhost printed: ${result}"
 result="$(wine64 "${windows_folder}/tools/ufhost.exe" --load altered --library "${windows_folder}/dtstring.dll" "${formula}" 2>&1 | tr -d '\r')"
 [[ "${result}" == "${value}" ]] || failed "the Windows package's ufhost printed: ${result}"
+# Both archives carry the same page, and its playground shows in a browser
+# what the package's own ufhost prints.
+cmp -s "${linux_folder}/functions.html" "${windows_folder}/functions.html" ||
+  failed "the two archives carry different functions.html"
+if ! playground="$(/usr/bin/python3 "${first}/tests/docs/check_playground.py" --page "${linux_folder}/functions.html" \
+  --reference "${first}/docs/functions.md" --ufhost "${linux_folder}/tools/ufhost" \
+  --library "${linux_folder}/libdtstring.so" --chromium chromium 2>&1)"; then
+  failed "the packaged page's playground: ${playground}"
+fi
 date="$(build_date "${windows_folder}/dtstring.dll")"
 [[ "${date}" == "${epoch_date}" ]] || failed "the packaged BuildDate is ${date}, not SOURCE_DATE_EPOCH's ${epoch_date}"
 

@@ -189,8 +189,13 @@ def main():
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
         html = prefix / "functions.html"
         page = html.read_text(encoding="utf-8", errors="replace") if html.is_file() else ""
+        # Its scripts and the module they run are inline; nothing names a
+        # source elsewhere or fetches one.
         checks.expect("the installed functions.html loads nothing from elsewhere", [],
-                      re.findall(r"<(?:script|link|img|iframe|object)[ >]|@import|url\(", page, re.IGNORECASE))
+                      re.findall(r"<script[^>]*\ssrc=|<(?:link|img|iframe|object)[ >]|@import|url\(|"
+                                 r"fetch\(|XMLHttpRequest|import\(", page, re.IGNORECASE))
+        checks.expect("the installed functions.html holds the playground and the library's module",
+                      [True, True], ['id="playground-control"' in page, 'id="dtstring-module"' in page])
         if file_format == "pe":
             check_pe(checks, bin_dir, modules)
         else:

@@ -1,6 +1,7 @@
 // The platform C runtime's own formatted wide input and wide
 // string-to-integer conversion, as an oracle for the library's scanner:
-// glibc natively, the Windows C runtime (msvcrt.dll) in the Windows build.
+// glibc natively, the Windows C runtime (msvcrt.dll) in the Windows build,
+// wasi-libc in the WebAssembly build.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// glibc's wide-character input works on 32-bit wchar_t: each 16-bit unit
-// is widened as it stands.
+// glibc's (and, in the WebAssembly build, wasi-libc's) wide-character
+// input works on 32-bit wchar_t: each 16-bit unit is widened as it stands.
+#include <clocale>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -9,6 +10,19 @@
 namespace platform_scan {
 
 namespace {
+
+#if defined(__wasi__)
+// wasi-libc reads wide input through its multibyte form, which the "C"
+// locale holds to ASCII, so that any other unit ends the scan; UTF-8 lets
+// every unit through.
+struct Utf8Conversion {
+  Utf8Conversion() { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+} const kUtf8Conversion;
+constexpr char kRuntimeName[] = "wasi-libc swscanf/wcstol";
+#else
+constexpr char kRuntimeName[] = "glibc swscanf/wcstol";
+#endif
+
 std::wstring Widen(const char16_t* text) {
   std::wstring wide;
   for (; *text != 0; ++text) {
@@ -34,6 +48,6 @@ bool ClassifiesAsSpaceOrDigit(char16_t unit) {
   return std::iswspace(static_cast<wint_t>(unit)) != 0 || std::iswdigit(static_cast<wint_t>(unit)) != 0;
 }
 
-const char* RuntimeName() { return "glibc swscanf/wcstol"; }
+const char* RuntimeName() { return kRuntimeName; }
 
 } // namespace platform_scan

@@ -18,8 +18,8 @@
 #include "datetime/fixed_fields.h"
 #include "datetime/text_blocks.h"
 #include "datetime/text_scan.h"
-#include "guarded_records.h"
 #include "platform_scan.h"
+#include "printable_text.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "guarded_records.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -210,20 +209,6 @@ std::u16string ReadText(const char16_t* text, std::size_t limit, bool& terminate
   const char16_t* end = std::find(text, text + limit, char16_t{0});
   terminated = end != text + limit;
   return {text, end};
-}
-
-std::string Printable(std::u16string_view text) {
-  std::string printable;
-  for (const char16_t unit : text) {
-    if (unit >= 0x20 && unit < 0x7F) {
-      printable += static_cast<char>(unit);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
-      printable += escape;
-    }
-  }
-  return printable;
 }
 
 } // namespace harness

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "printable_text.h"
 #include "record_layout.h"
 
 namespace harness {
@@ -125,8 +126,5 @@ private:
 // Reads a text the library handed out, looking at no more than `limit`
 // units; `terminated` tells whether a terminator came within them.
 std::u16string ReadText(const char16_t* text, std::size_t limit, bool& terminated);
-
-// Host texts in failure messages: ASCII as it stands, anything else as \uXXXX.
-std::string Printable(std::u16string_view text);
 
 } // namespace harness

@@ -1,0 +1,23 @@
+// The block readers for a target without SSE2 (the WebAssembly build):
+// each is its plain form, one unit at a time.
+#include "text_blocks.h"
+
+namespace dts {
+
+std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
+  return plain::UnitsBeforeTerminator(text, limit);
+}
+
+bool HoldsUnits(const char16_t* text, std::size_t count) { return plain::HoldsUnits(text, count); }
+
+const char16_t* SkipScanSpace(const char16_t* text) { return plain::SkipScanSpace(text); }
+
+std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
+  return plain::CopyTextPrefix(out, text, limit);
+}
+
+bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+  return plain::ReadWholeLayout(text, fields);
+}
+
+} // namespace dts

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Puts the playground into the rendered function reference.
+
+Writes one self-contained page: the rendered reference with the
+playground's control in its element `<div id="playground"></div>` (or, when
+the reference has none, in a section "Try it" after the first heading),
+the playground's style in the head, and at the end of the body the library's
+WebAssembly module in base64 and the script that runs it. Nothing is loaded
+from elsewhere, and the same inputs give the same bytes.
+
+  embed_playground.py --page REFERENCE.html --module dtstring.wasm \
+      --control playground.html --style playground.css --script playground.js \
+      --output functions.html
+"""
+import argparse
+import base64
+import pathlib
+import re
+import sys
+
+PLACEHOLDER = re.compile(r'<div id="playground">\s*</div>')
+FIRST_HEADING_END = re.compile(r"</h1>\n?")
+
+
+def read(path):
+    return pathlib.Path(path).read_text(encoding="utf-8")
+
+
+def with_placeholder(page):
+    if PLACEHOLDER.search(page):
+        return page
+    heading = FIRST_HEADING_END.search(page)
+    if heading is None:
+        sys.exit("embed_playground: the page has no first heading to put the playground after")
+    section = '<h2 id="try-it">Try it</h2>\n<div id="playground"></div>\n'
+    return page[:heading.end()] + section + page[heading.end():]
+
+
+def insert_before(page, marker, text):
+    at = page.rfind(marker)
+    if at == -1:
+        sys.exit(f"embed_playground: the page has no {marker}")
+    return page[:at] + text + page[at:]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("page", "module", "control", "style", "script", "output"):
+        parser.add_argument(f"--{name}", required=True)
+    args = parser.parse_args()
+
+    script = read(args.script)
+    if "</script" in script.lower():
+        sys.exit("embed_playground: the script must not hold </script")
+    module = base64.b64encode(pathlib.Path(args.module).read_bytes()).decode("ascii")
+
+    page = with_placeholder(read(args.page))
+    page = PLACEHOLDER.sub(lambda _: '<div id="playground">\n' + read(args.control) + "</div>", page, count=1)
+    page = insert_before(page, "</head>", "<style>\n" + read(args.style) + "</style>\n")
+    page = insert_before(page, "</body>",
+                         '<script type="application/octet-stream" id="dtstring-module">' + module + "</script>\n"
+                         "<script>\n" + script + "</script>\n")
+    pathlib.Path(args.output).write_text(page, encoding="utf-8", newline="\n")
+
+
+if __name__ == "__main__":
+    main()

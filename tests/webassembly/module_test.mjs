@@ -1,0 +1,122 @@
+// The library's WebAssembly module as the reference's playground loads it:
+// what it imports and exports, its catalog with the English lines built
+// in, the host's wrong inputs, and each string function on texts placed at
+// odd addresses and against the end of the module's memory, where a read
+// past the terminator traps.
+//
+//   node module_test.mjs dtstring.wasm lines_1033.inc
+import { readFileSync } from "node:fs";
+import { argv, exit } from "node:process";
+
+const [modulePath, linesPath] = argv.slice(2);
+const kEntryPoints = [
+  "UFInitialize", "UFTerminate", "UFGetVersion", "UFStartJob", "UFEndJob", "UFSetProductLocale",
+  "UF12GetFunctionDefinitions", "UF12CallFunction", "UF12CallMemCalcFunction", "UF12ErrorRecovery",
+];
+const kPrototypes = [
+  "Date DTSToDateW (String)", "String DTSToTimeStringW (String)", "Number DTSToSecondsW (String)",
+  "DateTime DTSToDateTimeW (String)", "Time DTSToTimeFieldW (String)", "Date DateTimeToDate (dateTime)",
+  "Time DateTimeToTime (dateTime)", "Number DateTimeToSeconds (dateTime)",
+];
+const kTexts = [
+  "", " ", "2004/02/29 13:45:07.25", "2004/02/29", "2004-02-29T13:45:07", " 2004/2/9 8:05", "2004/02/30",
+  "\uFF12004/02/29", "12345678901234567890", "2004/02/29 13:45:07" + "x".repeat(600), "\t\n\v\f\r 7",
+];
+
+let failures = 0;
+function expect(what, actual, expected) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) {
+    console.log(`failed: ${what}\n  actual:   ${a}\n  expected: ${e}`);
+    ++failures;
+  }
+}
+
+const module = new WebAssembly.Module(readFileSync(modulePath));
+expect("the module imports nothing", WebAssembly.Module.imports(module), []);
+expect("the module exports the entry points, malloc, free and its memory",
+       WebAssembly.Module.exports(module).map((e) => e.name).sort(),
+       [...kEntryPoints, "_initialize", "free", "malloc", "memory"].sort());
+const library = new WebAssembly.Instance(module, {}).exports;
+library._initialize();
+const view = () => new DataView(library.memory.buffer);
+const address = (at) => view().getUint32(at, true); // the low half of an 8-byte field
+const readText = (at) => {
+  let text = "";
+  for (let unit; at !== 0 && (unit = view().getUint16(at, true)) !== 0; at += 2) {
+    text += String.fromCharCode(unit);
+  }
+  return text;
+};
+
+// The catalog: eight entries, then one with a null prototype.
+const englishLines = [...readFileSync(linesPath, "utf8").matchAll(/DTSTRING_LINE\(\d+, "\\t(.*)"\)/g)]
+  .map((line) => "\t" + line[1]);
+function catalog() {
+  const entries = address(library.UF12GetFunctionDefinitions() + 2);
+  const listed = [];
+  for (let entry = entries; address(entry) !== 0; entry += 44) {
+    listed.push([readText(address(entry)), readText(address(entry + 8)), readText(address(entry + 16)),
+                 view().getUint32(entry + 32, true)]);
+  }
+  return listed;
+}
+const kCatalog = kPrototypes.map((prototype, i) => [prototype, prototype.split(" ")[1] + " (!)", englishLines[i], i]);
+expect("the version", library.UFGetVersion(), 0x0c00);
+expect("the catalog before start-up, with empty lines", catalog(), kCatalog.map(([p, t, , i]) => [p, t, "", i]));
+library.UFTerminate();
+library.UFInitialize();
+expect("the catalog after start-up, with the English lines", catalog(), kCatalog);
+library.UFSetProductLocale(1031);
+expect("the catalog for German, which the module has no lines for", catalog(), kCatalog);
+
+// Records laid out as a host lays them out: the invocation (result area
+// at 2, first argument at 30) and its node (next at 2, value at 16).
+const invocation = library.malloc(64) + 1; // an odd address: records are read byte by byte
+const node = library.malloc(64) + 3;
+const output = library.malloc(1024);
+const textBlock = library.malloc(4096);
+function call(index, argument, outputBuffer) {
+  const v = view();
+  for (let i = 0; i < 38; ++i) v.setUint8(invocation + i, 0xa5);
+  for (let i = 0; i < 24; ++i) v.setUint8(node + i, 0);
+  v.setBigUint64(invocation + 30, BigInt(argument === null ? 0 : node), true);
+  v.setBigUint64(invocation + 2, BigInt(outputBuffer), true);
+  if (argument !== null) v.setBigUint64(node + 16, BigInt(argument), true);
+  const status = library.UF12CallFunction(index, invocation);
+  const bytes = [...new Uint8Array(library.memory.buffer, invocation, 38)];
+  return { status, bytes, text: outputBuffer !== 0 ? readText(outputBuffer) : "" };
+}
+function placeText(text, at) {
+  for (let i = 0; i < text.length; ++i) view().setUint16(at + 2 * i, text.charCodeAt(i), true);
+  view().setUint16(at + 2 * text.length, 0, true);
+  return at;
+}
+const results = (at) => kPrototypes.slice(0, 5).map((_, index) => call(index, at, index === 1 ? output : 0));
+
+for (const text of kTexts) {
+  const reference = results(placeText(text, textBlock));
+  expect(`${JSON.stringify(text)} at an odd address`, results(placeText(text, textBlock + 1)), reference);
+  const end = library.memory.buffer.byteLength - 2 * (text.length + 1);
+  expect(`${JSON.stringify(text)} against the end of the memory`, results(placeText(text, end)), reference);
+}
+
+// What a host may get wrong.
+const date = placeText("2004/02/29", textBlock);
+expect("an index past the catalog", call(8, date, 0).status, 6);
+expect("no invocation", library.UF12CallFunction(0, 0), 6);
+expect("no argument node", call(0, null, 0).status, 6);
+expect("a String result without an output buffer", call(1, date, 0).status, 6);
+expect("a null text reads as the empty text", call(0, 0, 0), call(0, placeText("", textBlock), 0));
+expect("a memory-calculation request", library.UF12CallMemCalcFunction(0, 0), 7);
+const errorInfo = library.malloc(8) + 1; // message index at 2
+const message = (index) => {
+  view().setUint16(errorInfo + 2, index, true);
+  return readText(library.UF12ErrorRecovery(errorInfo));
+};
+expect("messages 0, 1 and 9", [message(0), message(1), message(9)], ["No Error.", englishLines[0], ""]);
+
+library.UFTerminate();
+console.log(failures === 0 ? "all checks passed" : `${failures} checks failed`);
+exit(failures === 0 ? 0 : 1);
