@@ -1,14 +1,14 @@
 # Shared by the scripts: what the builds need and how Wine is run.
 
 WINE_DIR=/usr/lib/wine
-# What the native preset needs to configure and build the host program and
-# what it loads (scripts/ufhost), then what the other presets and stages
-# add (scripts/test).
-HOST_PROGRAM_PACKAGES=(cmake ninja-build g++ clang-14 libutfcpp-dev cmark-gfm python3-pyelftools)
-REQUIRED_PACKAGES=("${HOST_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev libclang-rt-14-dev
-                   lld-14 llvm-14 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 python3-pefile
-                   valgrind wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-                   nodejs chromium poppler-utils)
+# What the native preset needs to configure, without its test suites, and
+# build the host program and what it loads (scripts/ufhost), then what the
+# test suites, the other presets and the stages add (scripts/test).
+HOST_PROGRAM_PACKAGES=(cmake ninja-build g++ clang-14 libutfcpp-dev cmark-gfm)
+REQUIRED_PACKAGES=("${HOST_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev python3-pyelftools
+                   libclang-rt-14-dev lld-14 llvm-14 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                   wine64 python3-pefile valgrind wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+                   libclang-rt-14-dev-wasm32 nodejs chromium poppler-utils)
 
 # The named packages that are not installed.
 missing_packages() {
