@@ -4,7 +4,9 @@ reader meets it: on screen, every link of the contents and every other link
 within the page leads to an element with that id, every heading has an id,
 and the contents name every section; printed (PDF), no word lies beyond the
 page's width, every character that the page shows stands in the print, and
-every example stands there whole, none cut off.
+every example stands there whole, none cut off; and printed by a browser
+that runs no script, the reference reads as before and the playground
+shows its note that it needs JavaScript.
 
     check_page.py functions.html
 """
@@ -104,36 +106,72 @@ def screen_findings(page, folder):
     return json.loads(base64.b64decode(found.group(1)).decode("utf-8"))
 
 
-def print_problems(html, findings, folder):
-    """Prints the page to PDF and reads its words back with their boxes: a
-    text cut off at the page's edge is left out of the PDF, so every
-    character of the page must stand there as often as on screen."""
-    pdf = folder / "functions.pdf"
-    run(chromium_command(folder / "print-profile") + ["--no-pdf-header-footer", f"--print-to-pdf={pdf}", html.as_uri()],
-        "chromium --print-to-pdf")
+def printed_words(html, profile, pdf, what):
+    """Prints the page to PDF with the browser profile given and reads its
+    words back with their boxes: (page, line, left, right, page width, text)
+    for each, in the order that they stand in."""
+    run(chromium_command(profile) + ["--no-pdf-header-footer", f"--print-to-pdf={pdf}", html.as_uri()], what)
     boxes = run(["pdftotext", "-bbox", str(pdf), "-"], "pdftotext -bbox")
-    problems = []
-    words = []  # (page, line, left, text), to be read in the order that they stand in
+    words = []
     pages = re.finditer(r'<page width="([0-9.]+)"[^>]*>(.*?)</page>', boxes, re.DOTALL)
     for number, page in enumerate(pages):
         width = float(page.group(1))
         for word in re.finditer(r'<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)"[^>]*>([^<]*)</word>',
                                 page.group(2)):
-            left, top, right, text = float(word.group(1)), float(word.group(2)), float(word.group(3)), word.group(4)
-            words.append((number, round(top), left, text))
-            if left < 0 or right > width:
-                problems.append(f"printed, {text!r} lies beyond the page ({left:.0f} to {right:.0f} of {width:.0f})")
+            left, top, right = float(word.group(1)), float(word.group(2)), float(word.group(3))
+            words.append((number, round(top), left, right, width, word.group(4)))
+    return sorted(words)
+
+
+def printed_text(words):
+    return re.sub(r"\s+", "", entities.unescape("".join(word[-1] for word in words)))
+
+
+def missing_characters(findings, printed):
+    """The characters that the page shows on screen and the print lacks."""
+    return collections.Counter(re.sub(r"\s+", "", findings["text"])) - collections.Counter(printed)
+
+
+def print_problems(html, findings, folder):
+    """Prints the page to PDF: a text cut off at the page's edge is left out
+    of the PDF, so every character of the page must stand there as often as
+    on screen."""
+    words = printed_words(html, folder / "print-profile", folder / "functions.pdf", "chromium --print-to-pdf")
+    problems = []
+    for _, _, left, right, width, text in words:
+        if left < 0 or right > width:
+            problems.append(f"printed, {text!r} lies beyond the page ({left:.0f} to {right:.0f} of {width:.0f})")
     if not words:
         problems.append("the printed page holds no text")
-    printed = re.sub(r"\s+", "", entities.unescape("".join(text for *_, text in sorted(words))))
-    shown = collections.Counter(re.sub(r"\s+", "", findings["text"]))
-    missing = shown - collections.Counter(printed)
+    printed = printed_text(words)
+    missing = missing_characters(findings, printed)
     if missing:
         problems.append(f"printed, {sum(missing.values())} characters of the page are cut off or missing: "
                         + "".join(sorted(missing.elements()))[:80])
     for example in findings["examples"]:
         if re.sub(r"\s+", "", example) not in printed:
             problems.append(f"printed, an example is cut off or missing: {example[:60]!r}...")
+    return problems
+
+
+def script_off_problems(html, findings, folder):
+    """Prints the page with JavaScript blocked in the browser's profile (no
+    command-line switch of headless Chromium turns scripts off): every
+    character of the reference still stands in the print, and the
+    playground's note says that it needs JavaScript."""
+    profile = folder / "no-script-profile"
+    (profile / "Default").mkdir(parents=True)
+    blocked = {"profile": {"default_content_setting_values": {"javascript": 2}}}
+    (profile / "Default" / "Preferences").write_text(json.dumps(blocked), encoding="utf-8")
+    printed = printed_text(printed_words(html, profile, folder / "no-script.pdf",
+                                         "chromium --print-to-pdf without JavaScript"))
+    problems = []
+    if "needsJavaScript" not in printed:
+        problems.append("without JavaScript, the playground's note that it needs JavaScript is not shown")
+    missing = missing_characters(findings, printed)
+    if missing:
+        problems.append(f"without JavaScript, {sum(missing.values())} characters of the page are missing: "
+                        + "".join(sorted(missing.elements()))[:80])
     return problems
 
 
@@ -145,7 +183,8 @@ def main():
     with tempfile.TemporaryDirectory() as name:
         folder = pathlib.Path(name)
         findings = screen_findings(page, folder)
-        problems = findings["problems"] + print_problems(html, findings, folder)
+        problems = (findings["problems"] + print_problems(html, findings, folder)
+                    + script_off_problems(html, findings, folder))
     for problem in problems:
         print(f"{html.name}: {problem}")
     if problems:
