@@ -49,7 +49,8 @@ bool IsAcceptedDate(int16_t year, uint16_t month, uint16_t day) {
   const uint16_t tableMonth = IsMonth(month) ? month : 0;
   const auto length =
       static_cast<uint16_t>(kMonthLengths[tableMonth] + (tableMonth == 2 && IsLeapYear(year)));
-  return (year >= kEarliestYear) & (day != 0) & (day <= length);
+  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
+  return (year >= kEarliestYear) & (static_cast<uint16_t>(day - 1) < length);
 }
 
 // --- The day count -----------------------------------------------------------
