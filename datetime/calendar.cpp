@@ -49,7 +49,8 @@ bool IsAcceptedDate(int16_t year, uint16_t month, uint16_t day) {
   const uint16_t tableMonth = IsMonth(month) ? month : 0;
   const auto length =
       static_cast<uint16_t>(kMonthLengths[tableMonth] + (tableMonth == 2 && IsLeapYear(year)));
-  return (year >= kEarliestYear) & (day != 0) & (day <= length);
+  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
+  return (year >= kEarliestYear) & (static_cast<uint16_t>(day - 1) < length);
 }
 
 // --- The day count -----------------------------------------------------------
@@ -96,6 +97,17 @@ constexpr int32_t SwitchKey(int32_t marchYear, int32_t marchMonth, int32_t day) 
 // 15 October 1582, the first Gregorian date: 15821015.
 constexpr int32_t kFirstGregorianKey = SwitchKey(kFirstGregorianYear, 10, 15);
 
+// Whether a date of the March-based year, with its month's part of the
+// switch key and a day of 1 to 31, lies on or after 15 October 1582. The
+// month and day part of a key is below 10000, so keys order by the year
+// first: only a date of 1582 compares its month and day, and the key of
+// the whole date is never formed.
+constexpr bool IsFromFirstGregorianDate(int32_t marchYear, int32_t monthKey, int32_t day) {
+  constexpr int32_t kFirstGregorianMonthDay = kFirstGregorianKey - SwitchKey(kFirstGregorianYear, 0, 0);
+  return marchYear != kFirstGregorianYear ? marchYear > kFirstGregorianYear
+                                          : monthKey + day >= kFirstGregorianMonthDay;
+}
+
 // The parts of the day count that depend on the month alone, for the
 // months 1 to 12: the year shift (January and February count with the
 // year before), the switch key's month part and the month term with the
@@ -130,10 +142,8 @@ int32_t DayNumber(int16_t year, uint16_t month, uint16_t day) {
   // The year shifted past the gap at 0, then to the March-based year:
   // [-4713, 32767].
   const int32_t y = (year < 0 ? year + 1 : year) + part.yearShift;
-  // [-47129699, 327671431]
-  const int32_t switchKey = part.switchKey + y * 10000 + day;
   int32_t gregorianCorrection = 0; // B: 0 before the switch, [-244, -10] after
-  if (switchKey >= kFirstGregorianKey) {
+  if (IsFromFirstGregorianDate(y, part.switchKey, day)) {
     // A: [15, 327]; y is positive here, so it divides as unsigned.
     const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
     gregorianCorrection = centuries / 4 - centuries + 2;
