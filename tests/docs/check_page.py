@@ -14,14 +14,12 @@ import base64
 import collections
 import html as entities
 import json
-import os
 import pathlib
 import re
-import shutil
-import signal
-import subprocess
 import sys
 import tempfile
+
+from headless_chromium import chromium_command, run
 
 TIMEOUT_SECONDS = 60
 
@@ -69,37 +67,12 @@ PAGE_SCRIPT = r"""
 """
 
 
-def chromium_command(user_data_dir):
-    browser = shutil.which("chromium") or "/usr/bin/chromium"
-    if not os.access(browser, os.X_OK):
-        sys.exit("FAILED: chromium is not installed (Debian package chromium)")
-    command = [browser, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync", f"--user-data-dir={user_data_dir}"]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")  # Chromium refuses to run as root otherwise
-    return command
-
-
-def run(command, what):
-    """Runs a command in a process group of its own, so that on a timeout
-    the browser's helper processes, which hold its output open, end too."""
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
-    try:
-        stdout, stderr = process.communicate(timeout=TIMEOUT_SECONDS)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.communicate()
-        sys.exit(f"FAILED: {what} took longer than {TIMEOUT_SECONDS} s")
-    if process.returncode != 0:
-        sys.exit(f"FAILED: {what} exited with {process.returncode}:\n{stderr.decode(errors='replace')}")
-    return stdout.decode("utf-8", errors="replace")
-
-
 def screen_findings(page, folder):
     """The page as Chromium builds it, with the checking script added."""
     checked = folder / "checked.html"
     checked.write_text(page.replace("</body>", PAGE_SCRIPT + "</body>"), encoding="utf-8")
-    dom = run(chromium_command(folder / "screen-profile") + ["--dump-dom", checked.as_uri()], "chromium --dump-dom")
+    dom = run(chromium_command(folder / "screen-profile") + ["--dump-dom", checked.as_uri()], "chromium --dump-dom",
+              TIMEOUT_SECONDS)
     found = re.search(r'<div id="page-check-result">([A-Za-z0-9+/=]+)</div>', dom)
     if not found:
         sys.exit("FAILED: the checking script left no result in the page")
@@ -110,8 +83,9 @@ def printed_words(html, profile, pdf, what):
     """Prints the page to PDF with the browser profile given and reads its
     words back with their boxes: (page, line, left, right, page width, text)
     for each, in the order that they stand in."""
-    run(chromium_command(profile) + ["--no-pdf-header-footer", f"--print-to-pdf={pdf}", html.as_uri()], what)
-    boxes = run(["pdftotext", "-bbox", str(pdf), "-"], "pdftotext -bbox")
+    run(chromium_command(profile) + ["--no-pdf-header-footer", f"--print-to-pdf={pdf}", html.as_uri()], what,
+        TIMEOUT_SECONDS)
+    boxes = run(["pdftotext", "-bbox", str(pdf), "-"], "pdftotext -bbox", TIMEOUT_SECONDS)
     words = []
     pages = re.finditer(r'<page width="([0-9.]+)"[^>]*>(.*?)</page>', boxes, re.DOTALL)
     for number, page in enumerate(pages):

@@ -16,7 +16,6 @@ its table in each of the three runs (a measurement, not a check).
 import argparse
 import html.parser
 import json
-import os
 import pathlib
 import random
 import re
@@ -26,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 import urllib.parse
+
+from headless_chromium import chromium_command, run
 
 STRING_FUNCTIONS = ["DTSToDateW", "DTSToTimeStringW", "DTSToSecondsW", "DTSToDateTimeW", "DTSToTimeFieldW"]
 DATETIME_FUNCTIONS = ["DateTimeToDate", "DateTimeToTime", "DateTimeToSeconds"]
@@ -192,12 +193,13 @@ def formula_literal(text):
 
 
 def ufhost_lines(ufhost, library, formulas):
-    run = subprocess.run([ufhost] + (["--library", library] if library else []) + ["-"], input="\n".join(formulas) + "\n", capture_output=True, text=True,
-                         encoding="utf-8", timeout=120)
-    lines = run.stdout.split("\n")[:-1]
-    if run.returncode != 0 or len(lines) != len(formulas):
-        sys.exit(f"FAILED: ufhost exited with {run.returncode} and {len(lines)} lines for {len(formulas)} "
-                 f"formulas:\n{run.stderr}")
+    command = [ufhost] + (["--library", library] if library else []) + ["-"]
+    result = subprocess.run(command, input="\n".join(formulas) + "\n", capture_output=True, text=True,
+                            encoding="utf-8", timeout=120)
+    lines = result.stdout.split("\n")[:-1]
+    if result.returncode != 0 or len(lines) != len(formulas):
+        sys.exit(f"FAILED: ufhost exited with {result.returncode} and {len(lines)} lines for {len(formulas)} "
+                 f"formulas:\n{result.stderr}")
     return lines
 
 
@@ -206,16 +208,9 @@ def run_chromium(chromium, page, folder, opener):
     page, once loading has settled."""
     shutil.copy(page, folder / "functions.html")
     (folder / "open.html").write_text('<!DOCTYPE html><meta charset="utf-8">' + opener, encoding="utf-8")
-    command = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-               "--disable-component-update", "--disable-sync", "--allow-file-access-from-files",
-               f"--user-data-dir={folder / 'profile'}", "--virtual-time-budget=10000", "--dump-dom",
-               (folder / "open.html").as_uri()]
-    if os.geteuid() == 0:
-        command.insert(1, "--no-sandbox")
-    run = subprocess.run(command, capture_output=True, text=True, encoding="utf-8", timeout=90)
-    if run.returncode != 0:
-        sys.exit(f"FAILED: chromium exited with {run.returncode}:\n{run.stderr[-2000:]}")
-    return run.stdout
+    command = chromium_command(folder / "profile", chromium) + [
+        "--allow-file-access-from-files", "--virtual-time-budget=10000", "--dump-dom", (folder / "open.html").as_uri()]
+    return run(command, "chromium --dump-dom", 90)
 
 
 def opened_with(texts):
