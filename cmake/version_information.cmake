@@ -1,7 +1,11 @@
 # The version information of every Windows binary, compiled at each of its
 # links by cmake/compile_version_information.cmake. The copyright line is
-# the one of LICENSE.
-set(DTSTRING_COPYRIGHT "Copyright (c) 2026 the Date Time String User Function Library authors")
+# read from LICENSE, the one place it is written.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE DTSTRING_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+if(NOT DTSTRING_COPYRIGHT)
+  message(FATAL_ERROR "LICENSE holds no copyright line")
+endif()
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # Writes and compiles the version information just before `target` is
 # linked and links the object in. A link happens only when something of
