@@ -181,8 +181,8 @@ for folder in "${windows_folder}" "${linux_folder}"; do
 done
 
 # The highest glibc symbol version the Linux binaries need is at most the
-# minimum that the package states.
-minimum_glibc="$(sed -n 's/^set(DTSTRING_MINIMUM_GLIBC "\(.*\)")$/\1/p' "${first}/cmake/packaging.cmake")"
+# minimum that the package's INSTALL.txt states.
+minimum_glibc="$(sed -n 's/.* with glibc \([0-9.]*\) or newer\..*/\1/p' "${linux_folder}/INSTALL.txt")"
 needed_glibc="$(find "${linux_folder}" -type f -exec objdump -T {} + 2>/dev/null |
   grep -o 'GLIBC_[0-9][0-9.]*' | sed 's/GLIBC_//' | sort -V | tail -1)"
 if [[ -z ${minimum_glibc} || -z ${needed_glibc} ]] ||
