@@ -10,8 +10,9 @@ import sys
 
 def chromium_command(user_data_dir, browser=None):
     """The command line of a headless Chromium with the profile folder
-    given; `browser` defaults to the chromium found on PATH."""
-    browser = browser or shutil.which("chromium") or "/usr/bin/chromium"
+    given; `browser`, a path or a name looked up on PATH, defaults to
+    chromium."""
+    browser = shutil.which(browser or "chromium") or "/usr/bin/chromium"
     if not os.access(browser, os.X_OK):
         sys.exit(f"FAILED: {browser} is not installed (Debian package chromium)")
     command = [browser, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
