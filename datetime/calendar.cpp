@@ -8,7 +8,7 @@ namespace {
 
 constexpr int16_t kEarliestYear = -4713;
 
-// --- Validation --------------------------------------------------------------
+// --- Month lengths and leap years --------------------------------------------
 
 // The validation picks its leap rule by the year, the day count below its
 // calendar by the date (15 October 1582); both agree because 1582 is a
@@ -35,22 +35,6 @@ bool IsLeapYear(int16_t year) {
   }
   const auto positiveYear = static_cast<uint16_t>(year);
   return multipleOf4 && (positiveYear % 25 != 0 || (positiveYear & 15) == 0);
-}
-
-bool IsMonth(uint16_t month) {
-  // month - 1 as unsigned 16 bits: month 0 wraps to 65535 and fails too.
-  return static_cast<uint16_t>(month - 1) <= 11;
-}
-
-// Every condition is evaluated and the results combined, so that mixed
-// valid and invalid dates need few branches; an invalid month reads the
-// length of entry 0.
-bool IsAcceptedDate(int16_t year, uint16_t month, uint16_t day) {
-  const uint16_t tableMonth = IsMonth(month) ? month : 0;
-  const auto length =
-      static_cast<uint16_t>(kMonthLengths[tableMonth] + (tableMonth == 2 && IsLeapYear(year)));
-  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
-  return (year >= kEarliestYear) & (static_cast<uint16_t>(day - 1) < length);
 }
 
 // --- The day count -----------------------------------------------------------
@@ -108,37 +92,55 @@ constexpr bool IsFromFirstGregorianDate(int32_t marchYear, int32_t monthKey, int
                                           : monthKey + day >= kFirstGregorianMonthDay;
 }
 
-// The parts of the day count that depend on the month alone, for the
-// months 1 to 12: the year shift (January and February count with the
-// year before), the switch key's month part and the month term with the
-// constant.
-struct MonthPart {
+// --- One row per month: the validation and the day count ---------------------
+//
+// What the validation and the day count take from the month alone, looked
+// up once: the month's length in a common year, whether a leap year
+// lengthens it, and the parts of the day count: the year shift (January
+// and February count with the year before), the switch key's month part
+// and the month term with the constant.
+struct MonthRow {
+  uint16_t length;
+  uint16_t leapDay;
   int32_t yearShift;
   int32_t switchKey;
   int32_t days;
 };
 
-constexpr MonthPart MonthPartOf(int32_t month) {
+constexpr MonthRow MonthRowOf(int32_t month) {
   const int32_t marchMonth = month <= 2 ? month + 12 : month;
-  return {month <= 2 ? -1 : 0, SwitchKey(0, marchMonth, 0), MonthTerm(marchMonth) + kDayNumberConstant};
+  return {kMonthLengths[month], static_cast<uint16_t>(month == 2 ? 1 : 0), month <= 2 ? -1 : 0,
+          SwitchKey(0, marchMonth, 0), MonthTerm(marchMonth) + kDayNumberConstant};
 }
 
-// Indexed by the month and built from MonthTerm at compile time; entry 0
+// Indexed by the month and built at compile time; row 0 (of length 0)
 // stands for every invalid month, so that a lookup is safe for any month.
-constexpr std::array<MonthPart, 13> MonthParts() {
-  std::array<MonthPart, 13> parts{};
+constexpr std::size_t kMonthRowCount = 13;
+constexpr std::array<MonthRow, kMonthRowCount> MonthRows() {
+  std::array<MonthRow, kMonthRowCount> rows{};
   for (int32_t month = 1; month <= 12; ++month) {
-    parts[static_cast<std::size_t>(month)] = MonthPartOf(month);
+    rows[static_cast<std::size_t>(month)] = MonthRowOf(month);
   }
-  return parts;
+  return rows;
 }
-constexpr std::array<MonthPart, 13> kMonthParts = MonthParts();
+constexpr std::array<MonthRow, kMonthRowCount> kMonthRows = MonthRows();
 
-// The day count of a date with a month from 1 to 12 (0 gives a number of
-// no meaning). Ranges for accepted dates (years -4713 to 32767) are given
-// beside each step; any 16-bit input stays well inside 32 bits as well.
-int32_t DayNumber(int16_t year, uint16_t month, uint16_t day) {
-  const MonthPart& part = kMonthParts[month];
+const MonthRow& RowOfMonth(uint16_t month) { return kMonthRows[month < kMonthRowCount ? month : 0]; }
+
+// Every condition is evaluated and the results combined, so that mixed
+// valid and invalid dates need few branches; an invalid month has the
+// length 0.
+bool IsAcceptedDate(int16_t year, const MonthRow& row, uint16_t day) {
+  const auto length = static_cast<uint16_t>(row.length + (row.leapDay != 0 && IsLeapYear(year)));
+  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
+  return (year >= kEarliestYear) & (static_cast<uint16_t>(day - 1) < length);
+}
+
+// The day count of a date with a month from 1 to 12 (row 0 gives a number
+// of no meaning). Ranges for accepted dates (years -4713 to 32767) are
+// given beside each step; any 16-bit input stays well inside 32 bits as
+// well.
+int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
   // The year shifted past the gap at 0, then to the March-based year:
   // [-4713, 32767].
   const int32_t y = (year < 0 ? year + 1 : year) + part.yearShift;
@@ -158,11 +160,9 @@ int32_t DayNumber(int16_t year, uint16_t month, uint16_t day) {
 
 } // namespace
 
-// The lookup is safe for every month, so both sides can be computed
-// without a branch and the invalid ones dropped.
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  const uint16_t tableMonth = IsMonth(month) ? month : 0;
-  return IsAcceptedDate(year, month, day) ? DayNumber(year, tableMonth, day) : kInvalidDayNumber;
+  const MonthRow& row = RowOfMonth(month);
+  return IsAcceptedDate(year, row, day) ? DayNumber(year, row, day) : kInvalidDayNumber;
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {
