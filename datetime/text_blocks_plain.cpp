@@ -61,6 +61,33 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
   return true;
 }
 
+static_assert(kDateLayoutUnits == kFixedFields[kDay].start + kFixedFields[kDay].length,
+              "the date part ends with the day");
+
+// The units of the date part in turn, separators and digits, each checked
+// before the next is read: none after a terminator is looked at.
+bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
+  FixedFieldValues values{};
+  std::size_t unit = 0;
+  for (std::size_t field = kYear; field <= kDay; ++field) {
+    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
+    for (; unit < start; ++unit) {
+      if (UnitAt(text, unit) != kDateSeparator) {
+        return false;
+      }
+    }
+    for (const auto end = start + static_cast<std::size_t>(kFixedFields[field].length); unit < end; ++unit) {
+      const char16_t digit = UnitAt(text, unit);
+      if (!IsScanDigit(digit)) {
+        return false;
+      }
+      values[field] = values[field] * 10 + (digit - u'0');
+    }
+  }
+  fields = {values[kYear], values[kMonth], values[kDay]};
+  return true;
+}
+
 } // namespace plain
 
 } // namespace dts

@@ -20,4 +20,8 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
   return plain::ReadWholeLayout(text, fields);
 }
 
+bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
+  return plain::ReadDateLayout(text, fields);
+}
+
 } // namespace dts

@@ -4,9 +4,6 @@
 
 namespace dts {
 
-const ScanLayout kDateScanLayout = {3, {4, 2, 2, 0}, {u'/', u'/', 0}};
-const ScanLayout kTimeScanLayout = {4, {2, 2, 2, 2}, {u':', u':', u'.'}};
-
 namespace {
 
 // True when the `width` units at `cursor` are all digits, with their value.

@@ -19,8 +19,8 @@ struct ScanLayout {
   char16_t separators[3];
 };
 
-extern const ScanLayout kDateScanLayout; // %4d/%2d/%2d
-extern const ScanLayout kTimeScanLayout; // %2d:%2d:%2d.%2d
+inline constexpr ScanLayout kDateScanLayout = {3, {4, 2, 2, 0}, {u'/', u'/', 0}};    // %4d/%2d/%2d
+inline constexpr ScanLayout kTimeScanLayout = {4, {2, 2, 2, 2}, {u':', u':', u'.'}}; // %2d:%2d:%2d.%2d
 
 // Works through the layout from left to right, as formatted input does:
 // a conversion skips white space (not counted toward its width), then takes

@@ -2,9 +2,9 @@
 // texts near each layout, scanned by ScanFields and by the C runtime's
 // swscanf with the same format, must agree in the count and in every value
 // the count says was read; FieldToInt must agree with the runtime's
-// string-to-integer conversion on the same fields, and the fixed fields'
-// fast path with FieldToInt. The generator is seeded, so a failure
-// reproduces.
+// string-to-integer conversion on the same fields, the fixed fields' fast
+// path with FieldToInt, and the date scan's fast path with the scan. The
+// generator is seeded, so a failure reproduces.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "datetime/calendar.h"
+#include "datetime/date_time_text.h"
 #include "datetime/fixed_fields.h"
 #include "datetime/text_blocks.h"
 #include "datetime/text_scan.h"
@@ -288,6 +290,41 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
   EXPECT_EQ(tally.differences, 0u) << tally.report;
   EXPECT_GT(taken, kTexts / 4);
   EXPECT_LT(taken, kTexts - kTexts / 4);
+}
+
+// The scan's fast path: every text the date-part reader takes must scan
+// to the same three values, and DTSToDateW's reading of every text must
+// give the day number of its scan. Each text lies in a block of exactly
+// its length, so that a sanitizer build reports a read past its end.
+TEST(DateLayoutTest, ZeroPaddedDatesReadAsTheScanReadsThem) {
+  constexpr std::size_t kTexts = 1000000;
+  Generator generator(15821015);
+  Tally tally;
+  std::size_t taken = 0;
+  for (std::size_t n = 0; n < kTexts; ++n) {
+    const std::u16string text =
+        generator.Below(8) == 0 ? TokenSoup(generator) : NearLayout(generator, kDateScanLayout);
+    const auto stored = std::make_unique<char16_t[]>(text.size() + 1);
+    std::copy(text.begin(), text.end(), stored.get());
+    int32_t scanned[3] = {1, 1, 1};
+    const int count = ScanFields(stored.get(), kDateScanLayout, scanned);
+    DateLayoutFields date{};
+    const bool fastTaken = ReadDateLayout(stored.get(), date);
+    taken += fastTaken ? 1 : 0;
+    ++tally.texts;
+    const int32_t expected =
+        CheckedYmdToDayNumber(static_cast<int16_t>(scanned[0]), Low16(scanned[1]), Low16(scanned[2]));
+    const bool sameFields = !fastTaken || (count == 3 && date.year == scanned[0] &&
+                                           date.month == scanned[1] && date.day == scanned[2]);
+    if (!sameFields || TextToDate(stored.get()) != expected) {
+      tally.Difference("\"" + Printable(text) + "\": scan " + Values(count, scanned) +
+                       (fastTaken ? ", read whole" : ""));
+    }
+  }
+  std::printf("%zu texts, %zu read as a zero-padded date\n", tally.texts, taken);
+  EXPECT_EQ(tally.differences, 0u) << tally.report;
+  EXPECT_GT(taken, kTexts / 8);
+  EXPECT_LT(taken, kTexts - kTexts / 8);
 }
 
 } // namespace

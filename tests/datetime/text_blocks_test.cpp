@@ -227,13 +227,30 @@ std::string Describe(const LayoutResult& result) {
          std::to_string(f.seconds);
 }
 
-// Every form, wherever the text lies, gives what the plain form gives.
+// The date part's reader, as a result of the same kind: the clock fields
+// stay untouched.
+using DateReader = bool (*)(const char16_t*, dts::DateLayoutFields&);
+
+LayoutResult ReadDate(DateReader read, const char16_t* text) {
+  dts::DateLayoutFields date{kUntouched.year, kUntouched.month, kUntouched.day};
+  LayoutResult result{read(text, date), kUntouched};
+  result.fields.year = date.year;
+  result.fields.month = date.month;
+  result.fields.day = date.day;
+  return result;
+}
+
+// Both readers, wherever the text lies, give what their plain forms give.
 void ExpectLikePlain(Placements& placements, std::u16string_view text) {
   placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
     const LayoutResult expected = Read(dts::plain::ReadWholeLayout, placed);
     const LayoutResult result = Read(dts::ReadWholeLayout, placed);
     ASSERT_TRUE(result == expected) << "\"" << Printable(text) << "\" " << where << ": " << Describe(result)
                                     << ", plain " << Describe(expected);
+    const LayoutResult expectedDate = ReadDate(dts::plain::ReadDateLayout, placed);
+    const LayoutResult date = ReadDate(dts::ReadDateLayout, placed);
+    ASSERT_TRUE(date == expectedDate) << "date part of \"" << Printable(text) << "\" " << where << ": "
+                                      << Describe(date) << ", plain " << Describe(expectedDate);
   });
 }
 
@@ -271,13 +288,37 @@ TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
   }
 }
 
+// The date part: digits at their places and '/' between them; nothing
+// after the day counts.
+const LayoutCase kDateCases[] = {
+    {u"2004/02/29", {true, {2004, 2, 29, -7, -7, -7}}},
+    {u"0000/00/00x", {true, {0, 0, 0, -7, -7, -7}}},
+    {u"9999/99/99 13:45:07", {true, {9999, 99, 99, -7, -7, -7}}},
+    {u"2004/02/2", {false, kUntouched}},
+    {u"2004-02-29", {false, kUntouched}},
+    {u"2004/02\u002F2\u0660", {false, kUntouched}},
+    {u" 2004/02/29", {false, kUntouched}},
+    {u"2004/2/29", {false, kUntouched}},
+    {u"+004/02/29", {false, kUntouched}},
+    {u"", {false, kUntouched}},
+};
+
+TEST(ReadDateLayout, TakesTheZeroPaddedDateAlone) {
+  for (const LayoutCase& dateCase : kDateCases) {
+    EXPECT_TRUE(ReadDate(dts::ReadDateLayout, dateCase.text) == dateCase.expected)
+        << "on \"" << Printable(dateCase.text) << "\"";
+    EXPECT_TRUE(ReadDate(dts::plain::ReadDateLayout, dateCase.text) == dateCase.expected)
+        << "plain on \"" << Printable(dateCase.text) << "\"";
+  }
+}
+
 // Units to put into each position of the layout: digits and separators,
 // their neighbours, and units that match one of them in one byte only.
 constexpr char16_t kLayoutProbes[] = {u'0',   u'5',   u'9',   u'/',   u':',   u'/' - 1, u'9' + 1, u' ',
                                       u'+',   u'-',   u'a',   0,      0x0130, 0x012F,   0x013A,   0x3030,
                                       0x8030, 0xFF30, 0x00FF, 0x0660, 0xFF10, 0xFFFF,   0x7FFF,   0x8000};
 
-TEST(ReadWholeLayout, AgreesWithThePlainFormOnEveryUnitInEveryPosition) {
+TEST(LayoutReaders, AgreeWithThePlainFormsOnEveryUnitInEveryPosition) {
   Placements placements;
   for (const char16_t* base : {u"2004/02/29 13:45:07", u"1999/12/31T23:59:59.99"}) {
     const std::u16string text(base);
@@ -294,7 +335,7 @@ TEST(ReadWholeLayout, AgreesWithThePlainFormOnEveryUnitInEveryPosition) {
   }
 }
 
-TEST(ReadWholeLayout, AgreesWithThePlainFormOnRandomTextsNearTheLayout) {
+TEST(LayoutReaders, AgreeWithThePlainFormsOnRandomTextsNearTheLayout) {
   std::mt19937 random(20261223);
   std::uniform_int_distribution<std::size_t> probe(0, std::size(kLayoutProbes) - 1);
   std::uniform_int_distribution<int> digit(0, 9);
