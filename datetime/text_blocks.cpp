@@ -448,10 +448,15 @@ constexpr std::size_t FieldOfUnit(std::size_t unit) {
 }
 
 // Each unit less its pattern unit must not exceed its limit; a unit that
-// may be anything has the limit kAny.
+// may be anything has the limit kAny. The units a load holds past the
+// layout's end (`kept` 0) are cleared first: none of them can change a
+// result, and cleared, none can seem to, to a checker that follows
+// undefined bytes through the multiply-add.
 struct LanePattern {
   std::array<uint16_t, kBlockUnits> units;
   std::array<uint16_t, kBlockUnits> limits;
+  std::array<uint16_t, kBlockUnits> kept;
+  bool pastTheEnd;
 };
 constexpr uint16_t kAny = 0xFFFF;
 constexpr uint16_t kNotTheTerminator = 0xFFFE;
@@ -463,6 +468,8 @@ constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
   for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
     const std::size_t unit = kLayoutLoads[load].start + lane;
     const bool checked = unit >= firstChecked && unit < shape.units;
+    pattern.kept[lane] = unit < shape.units ? kAny : 0;
+    pattern.pastTheEnd |= unit >= shape.units;
     if (FieldOfUnit(unit) < shape.fields) {
       pattern.units[lane] = u'0';
       pattern.limits[lane] = checked ? 9 : kAny;
@@ -575,7 +582,10 @@ __attribute__((no_sanitize("address", "thread"))) __m128i LoadInPage(const char1
 // leave bits in `excess`.
 template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
   const LanePattern& pattern = kPatterns[static_cast<std::size_t>(kLayout)][load];
-  const __m128i values = _mm_sub_epi16(LoadInPage(text + kLayoutLoads[load].start), Lanes(pattern.units));
+  __m128i values = _mm_sub_epi16(LoadInPage(text + kLayoutLoads[load].start), Lanes(pattern.units));
+  if (pattern.pastTheEnd) {
+    values = _mm_and_si128(values, Lanes(pattern.kept));
+  }
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }
