@@ -39,8 +39,8 @@ template <typename Read> void OnOneText(benchmark::State& state, Read read) {
   SetCalls(state, 1);
 }
 
-template <bool (*Layout)(const char16_t*, dts::LayoutFields&)> bool ReadLayout(const char16_t* text) {
-  dts::LayoutFields fields;
+template <typename Fields, bool (*Layout)(const char16_t*, Fields&)> bool ReadLayout(const char16_t* text) {
+  Fields fields;
   const bool taken = Layout(text, fields);
   benchmark::DoNotOptimize(fields);
   return taken;
@@ -58,6 +58,7 @@ const BlockRow kRows[] = {
     {"SkipScanSpace, 1000 spaces", "block/space1000", "block/space1000/plain"},
     {"CopyTextPrefix, 510 units", "block/copy510", "block/copy510/plain"},
     {"ReadWholeLayout, valid texts", "block/layout", "block/layout/plain"},
+    {"ReadDateLayout, valid texts", "block/date", "block/date/plain"},
 };
 
 } // namespace
@@ -100,9 +101,17 @@ void RegisterBlockRows(const std::vector<const char16_t*>& validTexts) {
                                         kTimeTextUnits);
     });
   });
-  RegisterBenchmark("block/layout", [](State& s) { OnValidTexts(s, ReadLayout<dts::ReadWholeLayout>); });
+  using dts::DateLayoutFields;
+  using dts::LayoutFields;
+  RegisterBenchmark("block/layout",
+                    [](State& s) { OnValidTexts(s, ReadLayout<LayoutFields, dts::ReadWholeLayout>); });
   RegisterBenchmark("block/layout/plain",
-                    [](State& s) { OnValidTexts(s, ReadLayout<dts::plain::ReadWholeLayout>); });
+                    [](State& s) { OnValidTexts(s, ReadLayout<LayoutFields, dts::plain::ReadWholeLayout>); });
+  RegisterBenchmark("block/date",
+                    [](State& s) { OnValidTexts(s, ReadLayout<DateLayoutFields, dts::ReadDateLayout>); });
+  RegisterBenchmark("block/date/plain", [](State& s) {
+    OnValidTexts(s, ReadLayout<DateLayoutFields, dts::plain::ReadDateLayout>);
+  });
 }
 
 void PrintBlockTable(const CollectingReporter& results) {
