@@ -7,11 +7,10 @@
 
 #include "datetime/calendar.h"
 
-using dts::CheckedYmdToDayNumber;
-using dts::HmsToSeconds;
+using dts::FieldsToDayNumber;
+using dts::FieldsToSeconds;
 using dts::kInvalidDayNumber;
 using dts::kInvalidSecondsOfDay;
-using dts::Low16;
 
 namespace {
 constexpr std::size_t kTimePartStart = 11;
@@ -67,8 +66,7 @@ int32_t PlatformBaseline::WideField(std::size_t length, int32_t start, int32_t w
 }
 
 int32_t PlatformBaseline::WideSecondsOfDay(std::size_t length) const {
-  return HmsToSeconds(Low16(WideField(length, 11, 2)), Low16(WideField(length, 14, 2)),
-                      Low16(WideField(length, 17, 2)));
+  return FieldsToSeconds(WideField(length, 11, 2), WideField(length, 14, 2), WideField(length, 17, 2));
 }
 
 int32_t PlatformBaseline::Date(const char16_t* text) {
@@ -77,7 +75,7 @@ int32_t PlatformBaseline::Date(const char16_t* text) {
   int month = 1;
   int day = 1;
   std::swscanf(wide_.data(), L"%4d/%2d/%2d", &year, &month, &day);
-  return CheckedYmdToDayNumber(static_cast<int16_t>(year), Low16(month), Low16(day));
+  return FieldsToDayNumber(year, month, day);
 }
 
 void PlatformBaseline::TimeString(const char16_t* text, char16_t* output) {
@@ -105,8 +103,7 @@ double PlatformBaseline::Seconds(const char16_t* text) {
 DateAndTime PlatformBaseline::DateTime(const char16_t* text) {
   const std::size_t length = Widen(text);
   const int32_t dayNumber =
-      CheckedYmdToDayNumber(static_cast<int16_t>(WideField(length, 0, 4)), Low16(WideField(length, 5, 2)),
-                            Low16(WideField(length, 8, 2)));
+      FieldsToDayNumber(WideField(length, 0, 4), WideField(length, 5, 2), WideField(length, 8, 2));
   return {dayNumber, WideSecondsOfDay(length)};
 }
 
@@ -117,8 +114,7 @@ int32_t PlatformBaseline::NarrowDate() const {
   if (strptime(narrow_.data(), "%Y/%m/%d", &fields) == nullptr) {
     return kInvalidDayNumber;
   }
-  return CheckedYmdToDayNumber(static_cast<int16_t>(fields.tm_year + 1900), Low16(fields.tm_mon + 1),
-                               Low16(fields.tm_mday));
+  return FieldsToDayNumber(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
 }
 
 int32_t PlatformBaseline::NarrowTime(std::size_t length) const {
@@ -126,7 +122,7 @@ int32_t PlatformBaseline::NarrowTime(std::size_t length) const {
   if (strptime(narrow_.data() + std::min(length, kTimePartStart), "%H:%M:%S", &fields) == nullptr) {
     return kInvalidSecondsOfDay;
   }
-  return HmsToSeconds(Low16(fields.tm_hour), Low16(fields.tm_min), Low16(fields.tm_sec));
+  return FieldsToSeconds(fields.tm_hour, fields.tm_min, fields.tm_sec);
 }
 
 int32_t PlatformBaseline::StrptimeDate(const char16_t* text) {

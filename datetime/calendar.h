@@ -30,4 +30,13 @@ constexpr double SecondsToHundredths(int32_t secondsOfDay) { return secondsOfDay
 // arrives as a large unsigned value that fails validation.
 constexpr uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
+// The DayNumber and the SecondsOfDay of fields as read from a text: each
+// field as its low 16 bits, the year taken as signed.
+inline int32_t FieldsToDayNumber(int32_t year, int32_t month, int32_t day) {
+  return CheckedYmdToDayNumber(static_cast<int16_t>(year), Low16(month), Low16(day));
+}
+inline int32_t FieldsToSeconds(int32_t hours, int32_t minutes, int32_t seconds) {
+  return HmsToSeconds(Low16(hours), Low16(minutes), Low16(seconds));
+}
+
 } // namespace dts

@@ -18,11 +18,7 @@ const char16_t* TimePart(const char16_t* text) {
 }
 
 int32_t ClockSeconds(const FixedFieldValues& fields) {
-  return HmsToSeconds(Low16(fields[kHours]), Low16(fields[kMinutes]), Low16(fields[kSeconds]));
-}
-
-int32_t DayNumberOfFields(int32_t year, int32_t month, int32_t day) {
-  return CheckedYmdToDayNumber(static_cast<int16_t>(year), Low16(month), Low16(day));
+  return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
 }
 
 // The date of any text by the scan. Out of line, so that DTSToDateW's
@@ -31,7 +27,7 @@ int32_t DayNumberOfFields(int32_t year, int32_t month, int32_t day) {
 [[gnu::noinline, gnu::flatten]] int32_t ScannedDate(const char16_t* text) {
   int32_t fields[3] = {1, 1, 1};
   ScanFields(text, kDateScanLayout, fields);
-  return DayNumberOfFields(fields[0], fields[1], fields[2]);
+  return FieldsToDayNumber(fields[0], fields[1], fields[2]);
 }
 
 // The scan's fast path rests on this: each conversion of the date layout
@@ -61,7 +57,7 @@ static_assert(ScanMatchesDateLayout(), "the date part is the zero-padded form of
 int32_t TextToDate(const char16_t* text) {
   DateLayoutFields date;
   if (ReadDateLayout(text, date)) {
-    return DayNumberOfFields(date.year, date.month, date.day);
+    return FieldsToDayNumber(date.year, date.month, date.day);
   }
   return ScannedDate(text);
 }
@@ -80,9 +76,7 @@ int32_t TextToDate(const char16_t* text) {
 
 [[gnu::flatten]] DayAndSeconds TextToDateTime(const char16_t* text) {
   const FixedFieldValues fields = ReadFixedFields(text);
-  return {
-      CheckedYmdToDayNumber(static_cast<int16_t>(fields[kYear]), Low16(fields[kMonth]), Low16(fields[kDay])),
-      ClockSeconds(fields)};
+  return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
 }
 
 [[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {

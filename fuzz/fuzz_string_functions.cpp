@@ -21,9 +21,8 @@
 
 namespace {
 
-using dts::CheckedYmdToDayNumber;
-using dts::HmsToSeconds;
-using dts::Low16;
+using dts::FieldsToDayNumber;
+using dts::FieldsToSeconds;
 
 constexpr std::size_t kTimePartStart = 11;
 constexpr std::size_t kTimeStringLimit = 510;
@@ -57,13 +56,12 @@ PlatformResults Platform(const char16_t* text, std::size_t length) {
   platform_scan::Scan(platform_scan::Format::Date, text, date);
   int32_t time[4] = {0, 0, 0, 0};
   platform_scan::Scan(platform_scan::Format::Time, text + std::min(length, kTimePartStart), time);
-  const int32_t day = CheckedYmdToDayNumber(static_cast<int16_t>(PlatformField(text, length, 0, 4)),
-                                            Low16(PlatformField(text, length, 5, 2)),
-                                            Low16(PlatformField(text, length, 8, 2)));
+  const int32_t day = FieldsToDayNumber(PlatformField(text, length, 0, 4), PlatformField(text, length, 5, 2),
+                                        PlatformField(text, length, 8, 2));
   const int32_t seconds =
-      HmsToSeconds(Low16(PlatformField(text, length, 11, 2)), Low16(PlatformField(text, length, 14, 2)),
-                   Low16(PlatformField(text, length, 17, 2)));
-  return {CheckedYmdToDayNumber(static_cast<int16_t>(date[0]), Low16(date[1]), Low16(date[2])),
+      FieldsToSeconds(PlatformField(text, length, 11, 2), PlatformField(text, length, 14, 2),
+                      PlatformField(text, length, 17, 2));
+  return {FieldsToDayNumber(date[0], date[1], date[2]),
           static_cast<double>(((time[0] * 60 + time[1]) * 60 + time[2]) * 100 + time[3]), day, seconds};
 }
 

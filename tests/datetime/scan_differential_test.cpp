@@ -312,8 +312,7 @@ TEST(DateLayoutTest, ZeroPaddedDatesReadAsTheScanReadsThem) {
     const bool fastTaken = ReadDateLayout(stored.get(), date);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
-    const int32_t expected =
-        CheckedYmdToDayNumber(static_cast<int16_t>(scanned[0]), Low16(scanned[1]), Low16(scanned[2]));
+    const int32_t expected = FieldsToDayNumber(scanned[0], scanned[1], scanned[2]);
     const bool sameFields = !fastTaken || (count == 3 && date.year == scanned[0] &&
                                            date.month == scanned[1] && date.day == scanned[2]);
     if (!sameFields || TextToDate(stored.get()) != expected) {
