@@ -634,31 +634,38 @@ template <int kLane> int32_t LaneValue(__m128i lanes) {
   return _mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, kLane));
 }
 
-} // namespace
-
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
-  LayoutLanes lanes;
-  if (!LoadsStayInPage(text, Layout::kWhole)) {
-    return plain::ReadWholeLayout(text, fields);
-  }
-  if (!ReadLayoutLanes<Layout::kWhole>(text, lanes)) {
-    return false;
-  }
+// The fields a layout reads, taken from its lanes.
+void TakeFields(const LayoutLanes& lanes, LayoutFields& fields) {
   fields = {LaneValue<0>(lanes.date), LaneValue<1>(lanes.date), LaneValue<2>(lanes.date),
             LaneValue<3>(lanes.date), LaneValue<2>(lanes.time), LaneValue<3>(lanes.time)};
+}
+void TakeFields(const LayoutLanes& lanes, DateLayoutFields& fields) {
+  fields = {LaneValue<0>(lanes.date), LaneValue<1>(lanes.date), LaneValue<2>(lanes.date)};
+}
+
+// A layout read in its loads where they stay in the page, else by its
+// plain form.
+template <Layout kLayout, typename Fields>
+bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const char16_t*, Fields&)) {
+  if (!LoadsStayInPage(text, kLayout)) {
+    return readPlainly(text, fields);
+  }
+  LayoutLanes lanes;
+  if (!ReadLayoutLanes<kLayout>(text, lanes)) {
+    return false;
+  }
+  TakeFields(lanes, fields);
   return true;
 }
 
+} // namespace
+
+bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+  return ReadLayout<Layout::kWhole>(text, fields, plain::ReadWholeLayout);
+}
+
 bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
-  LayoutLanes lanes;
-  if (!LoadsStayInPage(text, Layout::kDate)) {
-    return plain::ReadDateLayout(text, fields);
-  }
-  if (!ReadLayoutLanes<Layout::kDate>(text, lanes)) {
-    return false;
-  }
-  fields = {LaneValue<0>(lanes.date), LaneValue<1>(lanes.date), LaneValue<2>(lanes.date)};
-  return true;
+  return ReadLayout<Layout::kDate>(text, fields, plain::ReadDateLayout);
 }
 
 } // namespace dts
