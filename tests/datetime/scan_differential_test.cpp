@@ -160,6 +160,14 @@ bool PlatformClassesBeyondAscii(const std::u16string& text) {
   return false;
 }
 
+// The text in a heap block of exactly its units and terminator, so that a
+// sanitizer build reports a read past its end.
+std::unique_ptr<char16_t[]> ExactCopy(const std::u16string& text) {
+  auto stored = std::make_unique<char16_t[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), stored.get());
+  return stored;
+}
+
 struct Tally {
   std::size_t texts = 0;
   std::size_t excluded = 0;
@@ -267,8 +275,7 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
   std::size_t taken = 0;
   for (std::size_t n = 0; n < kTexts; ++n) {
     const std::u16string text = generator.Below(8) == 0 ? TokenSoup(generator) : NearFixedLayout(generator);
-    const auto stored = std::make_unique<char16_t[]>(text.size() + 1);
-    std::copy(text.begin(), text.end(), stored.get());
+    const auto stored = ExactCopy(text);
     FixedFieldValues expected{};
     for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
       expected[field] = FieldToInt(stored.get(), kFixedFields[field].start, kFixedFields[field].length);
@@ -304,8 +311,7 @@ TEST(DateLayoutTest, ZeroPaddedDatesReadAsTheScanReadsThem) {
   for (std::size_t n = 0; n < kTexts; ++n) {
     const std::u16string text =
         generator.Below(8) == 0 ? TokenSoup(generator) : NearLayout(generator, kDateScanLayout);
-    const auto stored = std::make_unique<char16_t[]>(text.size() + 1);
-    std::copy(text.begin(), text.end(), stored.get());
+    const auto stored = ExactCopy(text);
     int32_t scanned[3] = {1, 1, 1};
     const int count = ScanFields(stored.get(), kDateScanLayout, scanned);
     DateLayoutFields date{};

@@ -231,7 +231,7 @@ std::string Describe(const LayoutResult& result) {
 // stay untouched.
 using DateReader = bool (*)(const char16_t*, dts::DateLayoutFields&);
 
-LayoutResult ReadDate(DateReader read, const char16_t* text) {
+LayoutResult Read(DateReader read, const char16_t* text) {
   dts::DateLayoutFields date{kUntouched.year, kUntouched.month, kUntouched.day};
   LayoutResult result{read(text, date), kUntouched};
   result.fields.year = date.year;
@@ -240,17 +240,20 @@ LayoutResult ReadDate(DateReader read, const char16_t* text) {
   return result;
 }
 
+// A reader gives what its plain form gives on the text at `placed`.
+template <typename Reader>
+void ExpectSame(Reader read, Reader readPlainly, const char16_t* placed, const std::string& what) {
+  const LayoutResult expected = Read(readPlainly, placed);
+  const LayoutResult result = Read(read, placed);
+  ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", plain " << Describe(expected);
+}
+
 // Both readers, wherever the text lies, give what their plain forms give.
 void ExpectLikePlain(Placements& placements, std::u16string_view text) {
   placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
-    const LayoutResult expected = Read(dts::plain::ReadWholeLayout, placed);
-    const LayoutResult result = Read(dts::ReadWholeLayout, placed);
-    ASSERT_TRUE(result == expected) << "\"" << Printable(text) << "\" " << where << ": " << Describe(result)
-                                    << ", plain " << Describe(expected);
-    const LayoutResult expectedDate = ReadDate(dts::plain::ReadDateLayout, placed);
-    const LayoutResult date = ReadDate(dts::ReadDateLayout, placed);
-    ASSERT_TRUE(date == expectedDate) << "date part of \"" << Printable(text) << "\" " << where << ": "
-                                      << Describe(date) << ", plain " << Describe(expectedDate);
+    const std::string what = "\"" + Printable(text) + "\" " + where;
+    ExpectSame(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, placed, what);
+    ExpectSame(dts::ReadDateLayout, dts::plain::ReadDateLayout, placed, "date part of " + what);
   });
 }
 
@@ -279,13 +282,19 @@ const LayoutCase kLayoutCases[] = {
     {u"2004/02/29 13:45:\u0660\u0667", {false, kUntouched}},
 };
 
-TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
-  for (const LayoutCase& layoutCase : kLayoutCases) {
-    EXPECT_TRUE(Read(dts::ReadWholeLayout, layoutCase.text) == layoutCase.expected)
+// A reader and its plain form each give every case's result.
+template <typename Reader, std::size_t kCases>
+void ExpectCases(const LayoutCase (&cases)[kCases], Reader read, Reader readPlainly) {
+  for (const LayoutCase& layoutCase : cases) {
+    EXPECT_TRUE(Read(read, layoutCase.text) == layoutCase.expected)
         << "on \"" << Printable(layoutCase.text) << "\"";
-    EXPECT_TRUE(Read(dts::plain::ReadWholeLayout, layoutCase.text) == layoutCase.expected)
+    EXPECT_TRUE(Read(readPlainly, layoutCase.text) == layoutCase.expected)
         << "plain on \"" << Printable(layoutCase.text) << "\"";
   }
+}
+
+TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
+  ExpectCases(kLayoutCases, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
 }
 
 // The date part: digits at their places and '/' between them; nothing
@@ -304,12 +313,7 @@ const LayoutCase kDateCases[] = {
 };
 
 TEST(ReadDateLayout, TakesTheZeroPaddedDateAlone) {
-  for (const LayoutCase& dateCase : kDateCases) {
-    EXPECT_TRUE(ReadDate(dts::ReadDateLayout, dateCase.text) == dateCase.expected)
-        << "on \"" << Printable(dateCase.text) << "\"";
-    EXPECT_TRUE(ReadDate(dts::plain::ReadDateLayout, dateCase.text) == dateCase.expected)
-        << "plain on \"" << Printable(dateCase.text) << "\"";
-  }
+  ExpectCases(kDateCases, dts::ReadDateLayout, dts::plain::ReadDateLayout);
 }
 
 // Units to put into each position of the layout: digits and separators,
