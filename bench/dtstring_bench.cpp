@@ -26,6 +26,7 @@
 #include "library_loader.h"
 #include "platform_baseline.h"
 #include "tests/support/catalog_functions.h"
+#include "text_columns.h"
 
 namespace {
 
@@ -58,16 +59,6 @@ const std::vector<const char16_t*> kMixedTexts = {
     u"2004/02/29 -1:45:07",
 };
 constexpr std::size_t kRecordCount = 16;
-
-// Valid dates and times in the full layout, with and without hundredths.
-const std::vector<const char16_t*> kValidTexts = {
-    u"2004/02/29 13:45:07.25", u"1999/12/31 23:59:59", u"2000/01/01 00:00:00.00",
-    u"1582/10/15 12:00:00",    u"1582/10/04 06:30:15", u"0001/01/01 00:00:01",
-    u"2038/01/19 03:14:07.99", u"1970/01/01 00:00:00", u"2024/07/04T18:05:09",
-    u"1900/03/01 09:09:09.09", u"2100/12/31 11:11:11", u"9999/12/31 23:59:59",
-    u"2004/06/15 07:07:07.07", u"1066/10/14 16:20:00", u"2026/12/23 17:30:00",
-    u"0800/12/25 10:00:00.50",
-};
 
 const DateAndTime kMixedDateTimes[kRecordCount] = {
     {2453064, 49507}, {2451544, 0},      {2453064, 3661}, {2453064, 86399}, {-1, 0},        {-1, -1},
@@ -244,9 +235,9 @@ void BareCall(benchmark::State& state) {
 }
 
 // The floor under every row of ours: the same loop calling the trivial
-// export of another library.
+// export of another library on the valid texts, whose first unit it reads.
 void FloorCall(benchmark::State& state) {
-  std::vector<CallRecords> calls(kRecordCount);
+  std::vector<CallRecords> calls = TextCalls(kValidTexts);
   TimeCalls(state, Fixture->floor, kDateTimeToDate, calls);
 }
 
@@ -402,7 +393,7 @@ void PrintFunctionTable(const CollectingReporter& results) {
               "%zu, cut at 510) and one of %zu units that begins alike; long/: long over short.\n",
               kShortText.size(), kCutLength, kLongLength);
   std::printf("floor: %.2f ns, a trivial export of another library called through a pointer as "
-              "UF12CallFunction is.\n",
+              "UF12CallFunction is, reading the text pointer and the text's first unit.\n",
               results.Get("call/floor"));
   std::printf("bare call: %.2f ns, UF12CallFunction into a routine that finds no argument.\n",
               results.Get("call/bare"));
@@ -465,9 +456,9 @@ std::vector<Target> Targets() {
   std::vector<Target> targets;
   targets.push_back({"DTSToDateW, valid texts", CallSide(call, kDTSToDateW, TextCalls(kValidTexts)),
                      "swscanf, the same texts", PlatformSide(kValidTexts, date), 20.0, false});
-  targets.push_back(
-      {"DTSToDateTimeW, valid texts", CallSide(call, kDTSToDateTimeW, TextCalls(kValidTexts)), "the floor",
-       CallSide(Fixture->floor, kDateTimeToDate, std::vector<CallRecords>(kRecordCount)), 5.0, true});
+  targets.push_back({"DTSToDateTimeW, valid texts", CallSide(call, kDTSToDateTimeW, TextCalls(kValidTexts)),
+                     "the floor", CallSide(Fixture->floor, kDateTimeToDate, TextCalls(kValidTexts)), 5.0,
+                     true});
   targets.push_back({"DTSToTimeStringW, 521 units",
                      CallSide(call, kDTSToTimeStringW, OneTextCalls(Fixture->cutText)),
                      "wcsncpy of its 510 units",
