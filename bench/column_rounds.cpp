@@ -28,6 +28,7 @@
 #include "host_records.h"
 #include "interleaved.h"
 #include "library_loader.h"
+#include "other_build.h"
 #include "platform_module.h"
 #include "tests/support/catalog_functions.h"
 #include "text_columns.h"
@@ -256,12 +257,9 @@ int Serve(Bench& bench) {
 
 int CompareBuilds(Bench& bench, const std::string& otherPath) {
   UserFunctionLibrary other;
-  std::string error;
-  if (!LoadUserFunctionLibrary(otherPath, LoadCall::Plain, other, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (!LoadOtherBuild(otherPath, other)) {
     return 1;
   }
-  other.initialize();
   std::printf("%s against this build, on each column: its ns per call and ours, then the ratio of %d runs "
               "of %d interleaved rounds (its time over ours) and their median\n",
               otherPath.c_str(), kRuns, 41);
@@ -293,8 +291,7 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
       std::fflush(stdout);
     }
   }
-  other.terminate();
-  UnloadUserFunctionLibrary(other);
+  UnloadOtherBuild(other);
   return 0;
 }
 

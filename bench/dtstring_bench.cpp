@@ -24,6 +24,7 @@
 #include "host_records.h"
 #include "interleaved.h"
 #include "library_loader.h"
+#include "other_build.h"
 #include "platform_baseline.h"
 #include "tests/support/catalog_functions.h"
 #include "text_columns.h"
@@ -549,12 +550,9 @@ void PrintTargets() {
 // than the spread between runs of the benchmark.
 int CompareBuilds(const std::string& otherPath) {
   UserFunctionLibrary other;
-  std::string error;
-  if (!LoadUserFunctionLibrary(otherPath, LoadCall::Plain, other, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (!LoadOtherBuild(otherPath, other)) {
     return 1;
   }
-  other.initialize();
   std::printf("%s against this build: its ns per call and ours, then the ratio of %d runs of %d interleaved "
               "rounds: its time over ours\n",
               otherPath.c_str(), kRuns, kRoundsPerRun);
@@ -579,8 +577,7 @@ int CompareBuilds(const std::string& otherPath) {
     std::printf("  %-18s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index], Median(theirTimes),
                 Median(ourTimes), runs.c_str(), Median(ratios));
   }
-  other.terminate();
-  UnloadUserFunctionLibrary(other);
+  UnloadOtherBuild(other);
   return 0;
 }
 
