@@ -101,21 +101,19 @@ unsigned char* BuildCatalog() {
   if (State.catalogEntries == nullptr) {
     return nullptr;
   }
-  // Every byte has a defined value, the terminator entry's included.
+  // Every byte not stored below is zero: the reserved text and word of each
+  // entry, and the whole terminator entry with its null prototype.
   std::memset(State.catalogEntries, 0, kEntryCount * kEntrySize);
-  StoreText(Entry(kFunctionCount), kEntryPrototypeText, nullptr);
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     const FunctionRow& row = FunctionTable[i];
     unsigned char* entry = Entry(i);
     StoreText(entry, kEntryPrototypeText, DuplicateWideText(row.prototype));
     StoreText(entry, kEntryDescriptionText, DuplicateWideText(MessageTable[i + 1]));
     StoreText(entry, kEntryTemplateText, DuplicateWideText(row.templateText));
-    StoreText(entry, kEntryReservedText, nullptr);
     Store(entry, kEntryFunctionIndex, static_cast<uint32_t>(i));
     Store(entry, kEntryAttributeA, row.attributeA);
     Store(entry, kEntryHasMemCalc, static_cast<uint16_t>(row.memCalcRoutine != nullptr ? 1 : 0));
     Store(entry, kEntryAttributeB, row.attributeB);
-    Store(entry, kEntryReservedWord, static_cast<uint16_t>(0));
   }
   Store(State.catalogHeader, kCatalogEntries, State.catalogEntries);
   Store(State.catalogHeader, kCatalogHeaderWord, kCatalogHeaderWordValue);

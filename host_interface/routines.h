@@ -39,10 +39,8 @@ inline double HundredthsOfDateTime(const UFArgument* argument) {
 }
 
 template <ResultKind kKind, typename Value> void StoreResult(UFInvocation* invocation, Value value) {
-  if constexpr (kKind == ResultKind::kDate) {
-    StoreDateResult(invocation, value);
-  } else if constexpr (kKind == ResultKind::kTime) {
-    StoreTimeResult(invocation, value);
+  if constexpr (kKind == ResultKind::kDate || kKind == ResultKind::kTime) {
+    StoreInt32Result(invocation, value);
   } else if constexpr (kKind == ResultKind::kNumber) {
     StoreNumberResult(invocation, value);
   } else {

@@ -107,11 +107,11 @@ inline const char16_t* ArgumentText(const UFArgument* node) {
   return text != nullptr ? text : kEmpty;
 }
 
-inline void StoreDateResult(UFInvocation* invocation, int32_t dayNumber) {
-  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, dayNumber);
-}
-inline void StoreTimeResult(UFInvocation* invocation, int32_t secondsOfDay) {
-  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, secondsOfDay);
+// A Date or a Time result is one 32-bit value, the day number or the
+// seconds of the day, in the result area's first four bytes; the bytes
+// after it keep what the host put there.
+inline void StoreInt32Result(UFInvocation* invocation, int32_t value) {
+  uf::Store(invocation, uf::kInvocationResultArea, value);
 }
 inline void StoreDateTimeResult(UFInvocation* invocation, int32_t dayNumber, int32_t secondsOfDay) {
   uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, dayNumber);

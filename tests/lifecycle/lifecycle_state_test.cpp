@@ -3,7 +3,7 @@
 // the catalog copies and the message texts then hold.
 #include <gtest/gtest.h>
 
-#include "library_state.h"
+#include "library_reset.h"
 #include "state_probe.h"
 
 namespace {
