@@ -2,17 +2,15 @@
 // what it imports and exports, its catalog with the English lines built
 // in, the host's wrong inputs, and each string function on texts placed at
 // odd addresses and against the end of the module's memory, where a read
-// past the terminator traps.
+// past the terminator traps. The entry points are the library's exports as
+// its version script names them, passed by the build.
 //
-//   node module_test.mjs dtstring.wasm lines_1033.inc
+//   node module_test.mjs dtstring.wasm lines_1033.inc ENTRY_POINT,...
 import { readFileSync } from "node:fs";
 import { argv, exit } from "node:process";
 
-const [modulePath, linesPath] = argv.slice(2);
-const kEntryPoints = [
-  "UFInitialize", "UFTerminate", "UFGetVersion", "UFStartJob", "UFEndJob", "UFSetProductLocale",
-  "UF12GetFunctionDefinitions", "UF12CallFunction", "UF12CallMemCalcFunction", "UF12ErrorRecovery",
-];
+const [modulePath, linesPath, entryPointList] = argv.slice(2);
+const kEntryPoints = entryPointList.split(",");
 const kPrototypes = [
   "Date DTSToDateW (String)", "String DTSToTimeStringW (String)", "Number DTSToSecondsW (String)",
   "DateTime DTSToDateTimeW (String)", "Time DTSToTimeFieldW (String)", "Date DateTimeToDate (dateTime)",
