@@ -50,8 +50,13 @@ constexpr std::size_t kArgumentValue = 16; // 8 bytes
 constexpr std::size_t kDateTimeDay = 0;     // int32 DayNumber
 constexpr std::size_t kDateTimeSeconds = 4; // int32 SecondsOfDay
 // UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2, the
-// entries of the eight functions and a terminator entry.
-constexpr std::size_t kFunctionCount = 8;
+// entries of the functions, one for each row of the function table, and a
+// terminator entry.
+constexpr std::size_t kFunctionCount = 0
+#define DTSTRING_FUNCTION(...) +1
+#include "function_table.inc"
+#undef DTSTRING_FUNCTION
+    ;
 constexpr std::size_t kEntryCount = kFunctionCount + 1;
 constexpr std::size_t kCatalogHeaderSize = 10;
 constexpr std::size_t kCatalogHeaderWord = 0;
