@@ -112,45 +112,46 @@ std::string Trace(std::u16string_view text, std::size_t offset) {
   return "text \"" + Printable(text) + "\" at offset " + std::to_string(offset);
 }
 
-TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
-  for (const function_cases::FullCase& c : function_cases::kFullCases) {
+// Runs `check` on each case of a table at every record offset, the case's
+// text and the offset in the trace.
+template <typename Cases, typename Check> void AtEveryOffset(const Cases& cases, Check check) {
+  for (const auto& c : cases) {
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
       SCOPED_TRACE(Trace(c.text, offset));
-      EXPECT_EQ(TextCall(kDTSToDateW, c.text, offset), Gives(c.date));
-      EXPECT_EQ(TextCall(kDTSToTimeStringW, c.text, offset), GivesText(c.timeString));
-      EXPECT_EQ(TextCall(kDTSToSecondsW, c.text, offset), Gives(c.hundredths));
-      EXPECT_EQ(TextCall(kDTSToDateTimeW, c.text, offset), GivesDateTime(c.dateTimeDay, c.dateTimeSeconds));
-      EXPECT_EQ(TextCall(kDTSToTimeFieldW, c.text, offset), Gives(c.timeField));
+      check(c, offset);
     }
   }
+}
+
+TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
+  AtEveryOffset(function_cases::kFullCases, [](const function_cases::FullCase& c, std::size_t offset) {
+    EXPECT_EQ(TextCall(kDTSToDateW, c.text, offset), Gives(c.date));
+    EXPECT_EQ(TextCall(kDTSToTimeStringW, c.text, offset), GivesText(c.timeString));
+    EXPECT_EQ(TextCall(kDTSToSecondsW, c.text, offset), Gives(c.hundredths));
+    EXPECT_EQ(TextCall(kDTSToDateTimeW, c.text, offset), GivesDateTime(c.dateTimeDay, c.dateTimeSeconds));
+    EXPECT_EQ(TextCall(kDTSToTimeFieldW, c.text, offset), Gives(c.timeField));
+  });
 }
 
 TEST(StringFunctionsTest, DateScanReadsYearMonthDayWithDefaults) {
-  for (const function_cases::DateCase& c : function_cases::kDateCases) {
-    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-      EXPECT_EQ(TextCall(kDTSToDateW, c.text, offset), Gives(c.date)) << Trace(c.text, offset);
-    }
-  }
+  AtEveryOffset(function_cases::kDateCases, [](const function_cases::DateCase& c, std::size_t offset) {
+    EXPECT_EQ(TextCall(kDTSToDateW, c.text, offset), Gives(c.date));
+  });
 }
 
 TEST(StringFunctionsTest, TimePartIsCopiedAndScannedFromPositionEleven) {
-  for (const function_cases::TimePartCase& c : function_cases::kTimePartCases) {
-    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-      SCOPED_TRACE(Trace(c.text, offset));
-      EXPECT_EQ(TextCall(kDTSToTimeStringW, c.text, offset), GivesText(c.timeString));
-      EXPECT_EQ(TextCall(kDTSToSecondsW, c.text, offset), Gives(c.hundredths));
-    }
-  }
+  AtEveryOffset(function_cases::kTimePartCases,
+                [](const function_cases::TimePartCase& c, std::size_t offset) {
+                  EXPECT_EQ(TextCall(kDTSToTimeStringW, c.text, offset), GivesText(c.timeString));
+                  EXPECT_EQ(TextCall(kDTSToSecondsW, c.text, offset), Gives(c.hundredths));
+                });
 }
 
 TEST(StringFunctionsTest, FixedPositionFieldsAreReadOneByOne) {
-  for (const function_cases::FieldCase& c : function_cases::kFieldCases) {
-    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-      SCOPED_TRACE(Trace(c.text, offset));
-      EXPECT_EQ(TextCall(kDTSToDateTimeW, c.text, offset), GivesDateTime(c.day, c.seconds));
-      EXPECT_EQ(TextCall(kDTSToTimeFieldW, c.text, offset), Gives(c.seconds));
-    }
-  }
+  AtEveryOffset(function_cases::kFieldCases, [](const function_cases::FieldCase& c, std::size_t offset) {
+    EXPECT_EQ(TextCall(kDTSToDateTimeW, c.text, offset), GivesDateTime(c.day, c.seconds));
+    EXPECT_EQ(TextCall(kDTSToTimeFieldW, c.text, offset), Gives(c.seconds));
+  });
 }
 
 // A time part of `length` units whose units differ from their neighbours,
