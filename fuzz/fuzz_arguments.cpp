@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     Require(status == UFStatusOk);
     Require(records.StrayWriteOf(function).empty());
-    if (function == 5) {
+    if (function == catalog::kDateTimeToDate) {
       Require(records.ResultInt32(0) == day);
-    } else if (function == 6) {
+    } else if (function == catalog::kDateTimeToTime) {
       Require(records.ResultInt32(0) == seconds);
-    } else if (function == 7 && seconds >= 0 && seconds < 86400) {
+    } else if (function == catalog::kDateTimeToSeconds && seconds >= 0 && seconds < 86400) {
       Require(records.ResultNumber() == seconds * 100.0);
     }
   }
