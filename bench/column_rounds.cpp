@@ -45,16 +45,8 @@ namespace {
 using namespace catalog;
 using CallFunction = int32_t (*)(uint32_t index, void* invocation);
 
-struct TimedFunction {
-  uint32_t index;
-  const char* name;
-};
-const TimedFunction kTimedFunctions[] = {
-    {kDTSToDateW, "DTSToDateW"},
-    {kDTSToDateTimeW, "DTSToDateTimeW"},
-    {kDTSToTimeFieldW, "DTSToTimeFieldW"},
-    {kDTSToSecondsW, "DTSToSecondsW"},
-};
+// The functions timed on the columns.
+const uint32_t kTimedFunctions[] = {kDTSToDateW, kDTSToDateTimeW, kDTSToTimeFieldW, kDTSToSecondsW};
 constexpr std::size_t kTimedFunctionCount = sizeof kTimedFunctions / sizeof kTimedFunctions[0];
 
 #ifdef _WIN32
@@ -189,7 +181,7 @@ Round TimeRound(Bench& bench, int round, bool withSwscanf) {
       };
       const auto ours = [&] {
         times[CellIndex(c, f, kOursSide, sides)] =
-            TimeCalls(bench.library.callFunction, kTimedFunctions[f].index, records);
+            TimeCalls(bench.library.callFunction, kTimedFunctions[f], records);
       };
       if ((static_cast<std::size_t>(round) + f) % 2 == 0) {
         floor();
@@ -201,8 +193,7 @@ Round TimeRound(Bench& bench, int round, bool withSwscanf) {
     }
 #ifndef _WIN32
     for (std::size_t f = 0; withSwscanf && f < kTimedFunctionCount; ++f) {
-      times[CellIndex(c, f, kSwscanfSide, sides)] =
-          TimeSwscanf(bench, kTimedFunctions[f].index, bench.columns[c]);
+      times[CellIndex(c, f, kSwscanfSide, sides)] = TimeSwscanf(bench, kTimedFunctions[f], bench.columns[c]);
     }
 #endif
   }
@@ -214,9 +205,9 @@ Round TimeRound(Bench& bench, int round, bool withSwscanf) {
 unsigned long long ResultSum(Bench& bench) {
   unsigned long long sum = 0;
   for (std::vector<CallRecords>& records : bench.records) {
-    for (const TimedFunction& function : kTimedFunctions) {
+    for (const uint32_t index : kTimedFunctions) {
       for (CallRecords& record : records) {
-        bench.library.callFunction(function.index, record.invocation);
+        bench.library.callFunction(index, record.invocation);
         sum = sum * 31 + static_cast<uint32_t>(ResultInt32(record)) +
               7u * static_cast<uint32_t>(ResultInt32(record, 4));
       }
@@ -263,12 +254,11 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
   std::printf("%s against this build, on each column: its ns per call and ours, then the ratio of %d runs "
               "of %d interleaved rounds (its time over ours) and their median\n",
               otherPath.c_str(), kRuns, 41);
-  for (const TimedFunction& function : kTimedFunctions) {
+  for (const uint32_t index : kTimedFunctions) {
     for (std::size_t c = 0; c < bench.columns.size(); ++c) {
       std::vector<CallRecords>* records = &bench.records[c];
-      const auto side = [records, &function](CallFunction call) {
-        return TimedSide{[records, call, &function] { TimeCalls(call, function.index, *records); },
-                         kCallsPerSide};
+      const auto side = [records, index](CallFunction call) {
+        return TimedSide{[records, call, index] { TimeCalls(call, index, *records); }, kCallsPerSide};
       };
       const TimedSide theirs = side(other.callFunction);
       const TimedSide ours = side(bench.library.callFunction);
@@ -286,8 +276,9 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
         std::snprintf(cell, sizeof cell, " %.3f", timed.ratio);
         runs += cell;
       }
-      std::printf("  %-16s %-10s %7.2f %7.2f %s  median %.3f\n", function.name, bench.columns[c].name.c_str(),
-                  Median(theirTimes), Median(ourTimes), runs.c_str(), Median(ratios));
+      std::printf("  %-16s %-10s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index],
+                  bench.columns[c].name.c_str(), Median(theirTimes), Median(ourTimes), runs.c_str(),
+                  Median(ratios));
       std::fflush(stdout);
     }
   }
@@ -434,7 +425,7 @@ void PrintBuildTable(const BuildTimes& build, const std::vector<TextColumn>& col
   std::printf("\n");
   const std::size_t rounds = build.rounds.size();
   for (std::size_t f = 0; f <= kTimedFunctionCount; ++f) {
-    std::printf("%-16s", f == 0 ? "the floor" : kTimedFunctions[f - 1].name);
+    std::printf("%-16s", f == 0 ? "the floor" : kFunctionNames[kTimedFunctions[f - 1]]);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       char cell[64];
       if (f == 0) {
@@ -477,8 +468,9 @@ bool PrintTarget(const TargetRuns& target, const std::vector<TextColumn>& column
         return target.atMost ? ratio <= target.factor : ratio >= target.factor;
       });
       allMet = allMet && met && spread <= kSpreadLimit;
-      std::printf("  %-16s %-10s %s  median %6.2fx  spread %5.1f%%  %s%s\n", kTimedFunctions[f].name,
-                  columns[c].name.c_str(), cells.c_str(), median, 100.0 * spread, met ? "met" : "MISSED",
+      std::printf("  %-16s %-10s %s  median %6.2fx  spread %5.1f%%  %s%s\n",
+                  kFunctionNames[kTimedFunctions[f]], columns[c].name.c_str(), cells.c_str(), median,
+                  100.0 * spread, met ? "met" : "MISSED",
                   spread <= kSpreadLimit ? "" : " (spread above 10%: not yet a measurement)");
     }
   }
