@@ -221,43 +221,30 @@ typedef const UFChar16*(UF_CALL* UF12ErrorRecoveryFunction)(const void* errorInf
 #define UF_MUTABLE_BYTES_(record) ((unsigned char*)(record))
 #endif
 
-static inline uint16_t UFLoadUInt16(const void* record, size_t offset) {
-  uint16_t value;
-  memcpy(&value, UF_BYTES_(record) + offset, sizeof value);
-  return value;
-}
-static inline uint32_t UFLoadUInt32(const void* record, size_t offset) {
-  uint32_t value;
-  memcpy(&value, UF_BYTES_(record) + offset, sizeof value);
-  return value;
-}
-static inline int32_t UFLoadInt32(const void* record, size_t offset) {
-  int32_t value;
-  memcpy(&value, UF_BYTES_(record) + offset, sizeof value);
-  return value;
-}
-static inline double UFLoadDouble(const void* record, size_t offset) {
-  double value;
-  memcpy(&value, UF_BYTES_(record) + offset, sizeof value);
-  return value;
-}
-static inline void* UFLoadPointer(const void* record, size_t offset) {
-  void* value;
-  memcpy(&value, UF_BYTES_(record) + offset, sizeof value);
-  return value;
-}
-static inline void UFStoreUInt16(void* record, size_t offset, uint16_t value) {
-  memcpy(UF_MUTABLE_BYTES_(record) + offset, &value, sizeof value);
-}
-static inline void UFStoreInt32(void* record, size_t offset, int32_t value) {
-  memcpy(UF_MUTABLE_BYTES_(record) + offset, &value, sizeof value);
-}
-static inline void UFStoreDouble(void* record, size_t offset, double value) {
-  memcpy(UF_MUTABLE_BYTES_(record) + offset, &value, sizeof value);
-}
-static inline void UFStorePointer(void* record, size_t offset, const void* value) {
-  memcpy(UF_MUTABLE_BYTES_(record) + offset, &value, sizeof value);
-}
+/* UFLoadUInt16, UFLoadUInt32, UFLoadInt32, UFLoadDouble, UFLoadPointer:
+ *   TYPE UFLoad...(const void* record, size_t offset)
+ * UFStoreUInt16, UFStoreInt32, UFStoreDouble, UFStorePointer:
+ *   void UFStore...(void* record, size_t offset, TYPE value)
+ * read and write the field of that type at `offset` bytes into `record`. */
+#define UF_DEFINE_LOAD_(name, type)                                                                          \
+  static inline type name(const void* record, size_t offset) {                                               \
+    type value;                                                                                              \
+    memcpy(&value, UF_BYTES_(record) + offset, sizeof value);                                                \
+    return value;                                                                                            \
+  }
+#define UF_DEFINE_STORE_(name, type)                                                                         \
+  static inline void name(void* record, size_t offset, type value) {                                         \
+    memcpy(UF_MUTABLE_BYTES_(record) + offset, &value, sizeof value);                                        \
+  }
+UF_DEFINE_LOAD_(UFLoadUInt16, uint16_t)
+UF_DEFINE_LOAD_(UFLoadUInt32, uint32_t)
+UF_DEFINE_LOAD_(UFLoadInt32, int32_t)
+UF_DEFINE_LOAD_(UFLoadDouble, double)
+UF_DEFINE_LOAD_(UFLoadPointer, void*)
+UF_DEFINE_STORE_(UFStoreUInt16, uint16_t)
+UF_DEFINE_STORE_(UFStoreInt32, int32_t)
+UF_DEFINE_STORE_(UFStoreDouble, double)
+UF_DEFINE_STORE_(UFStorePointer, const void*)
 
 /* The catalog entry at `position` (0 to 8) of the array the header's
  * UF_CATALOG_ENTRIES field points to. */
