@@ -7,12 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,19 +130,22 @@ TEST(HeaderTest, TheCTableCoversEveryConstant) {
 TEST(HeaderTest, PlaygroundOffsetsEqualTheLibrarys) {
   std::ifstream file(DTSTRING_PLAYGROUND_RECORDS);
   ASSERT_TRUE(file) << DTSTRING_PLAYGROUND_RECORDS;
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string script = text.str();
-  const std::regex entry(R"(\b(UF_[A-Z_]+): (\d+),)");
   std::size_t found = 0;
-  for (auto match = std::sregex_iterator(script.begin(), script.end(), entry);
-       match != std::sregex_iterator(); ++match, ++found) {
-    const std::string name = (*match)[1];
-    SCOPED_TRACE(name);
-    const auto fact = std::find_if(std::begin(kFacts), std::end(kFacts),
-                                   [&name](const Expected& candidate) { return name == candidate.name; });
+  // Entries stand one a line: "  UF_NAME: VALUE,".
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t name = line.find("UF_");
+    const std::size_t colon = line.find(": ");
+    if (name == std::string::npos || colon == std::string::npos || colon < name) {
+      continue;
+    }
+    const std::string constant = line.substr(name, colon - name);
+    SCOPED_TRACE(constant);
+    const auto fact =
+        std::find_if(std::begin(kFacts), std::end(kFacts),
+                     [&constant](const Expected& candidate) { return constant == candidate.name; });
     ASSERT_NE(fact, std::end(kFacts)) << "not a constant of the header";
-    EXPECT_EQ(std::stol((*match)[2]), fact->library);
+    EXPECT_EQ(std::stol(line.substr(colon + 2)), fact->library);
+    ++found;
   }
   EXPECT_GE(found, 10u) << "host_records.js gives too few offsets";
 }
