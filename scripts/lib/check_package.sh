@@ -196,12 +196,12 @@ fi
 # package's INSTALL.txt says print what its ufhost prints for the same
 # texts: the C host built with cc and examples/host.py from the Linux
 # archive, the C host built with the mingw-w64 compiler and run under Wine
-# from the Windows archive.
+# from the Windows archive. No LD_LIBRARY_PATH is set.
 check_example() { # folder ufhost library locale-library [--emulator E] -- command...
   local folder=$1 output
   shift
-  if ! output="$(/usr/bin/python3 "${first}/tests/examples/check_example.py" --folder "${folder}" \
-    --ufhost "${folder}/$1" --library "${folder}/$2" --locale-library "${folder}/$3" "${@:4}" 2>&1)"; then
+  if ! output="$(env -u LD_LIBRARY_PATH /usr/bin/python3 "${first}/tests/examples/check_example.py" \
+    --folder "${folder}" --ufhost "${folder}/$1" --library "${folder}/$2" --locale-library "${folder}/$3" "${@:4}" 2>&1)"; then
     failed "the example host: ${output}"
   fi
 }
