@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,28 @@ TEST(HeaderTest, PlaygroundOffsetsEqualTheLibrarys) {
     ++found;
   }
   EXPECT_GE(found, 10u) << "host_records.js gives too few offsets";
+}
+
+// The header declares exactly the library's exports, the names of its
+// version script: each "UF_API ... UF_CALL NAME(" line, in any order.
+TEST(HeaderTest, DeclaresExactlyTheExports) {
+  std::ifstream file(DTSTRING_HEADER);
+  ASSERT_TRUE(file) << DTSTRING_HEADER;
+  std::set<std::string> declared;
+  for (std::string line; std::getline(file, line);) {
+    const std::size_t call = line.find(" UF_CALL ");
+    if (line.rfind("UF_API ", 0) == 0 && call != std::string::npos) {
+      const std::size_t name = call + std::string(" UF_CALL ").size();
+      declared.insert(line.substr(name, line.find('(', name) - name));
+    }
+  }
+  std::set<std::string> exported;
+  std::stringstream names(DTSTRING_EXPORTS);
+  for (std::string name; std::getline(names, name, ',');) {
+    exported.insert(name);
+  }
+  EXPECT_EQ(declared, exported);
+  EXPECT_EQ(exported.size(), 10u);
 }
 
 // The header's accessors and the library's own, on one record placed at
