@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "datetime/layout_readers.h"
 #include "datetime/text_blocks.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "calendar.h"
 #include "fixed_fields.h"
+#include "layout_readers.h"
 #include "text_blocks.h"
 #include "text_scan.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "layout_readers.h"
 #include "text_blocks.h"
 
 namespace dts {

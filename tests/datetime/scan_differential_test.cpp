@@ -18,6 +18,7 @@
 #include "datetime/calendar.h"
 #include "datetime/date_time_text.h"
 #include "datetime/fixed_fields.h"
+#include "datetime/layout_readers.h"
 #include "datetime/text_blocks.h"
 #include "datetime/text_scan.h"
 #include "platform_scan.h"
