@@ -58,7 +58,7 @@ static_assert(ScanMatchesDateLayout(), "the date part is the zero-padded form of
 int32_t TextToDate(const char16_t* text) {
   DateLayoutFields date;
   if (ReadDateLayout(text, date)) {
-    return FieldsToDayNumber(date.year, date.month, date.day);
+    return FieldsToDayNumber(date[kYear], date[kMonth], date[kDay]);
   }
   return ScannedDate(text);
 }

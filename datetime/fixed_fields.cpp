@@ -16,19 +16,6 @@ constexpr int32_t kScratchUnits = 32;
 static_assert(kLayoutUnits == kFixedFields[kSeconds].start + kFixedFields[kSeconds].length,
               "the whole layout ends with the last field");
 
-// Every field of a text that holds units 0 to 18 with digits in all
-// fourteen units of the six fields reads by FieldToInt as the plain
-// decimal value of its digits: the scratch copy holds exactly those digits,
-// with no white space or sign before them. Such a text is read as a whole.
-bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
-  LayoutFields fields;
-  if (!ReadWholeLayout(text, fields)) {
-    return false;
-  }
-  values = {fields.year, fields.month, fields.day, fields.hours, fields.minutes, fields.seconds};
-  return true;
-}
-
 } // namespace
 
 // The units are taken one at a time, at most `length` of them, and each
@@ -62,13 +49,17 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+// Every field of a text that holds units 0 to 18 with digits in all
+// fourteen units of the six fields reads by FieldToInt as the plain
+// decimal value of its digits: the scratch copy holds exactly those digits,
+// with no white space or sign before them. Such a text is read as a whole.
 // A text the whole layout does not take is measured up to unit 18. A field
 // that starts within the text reads as FieldToInt of the text from that
 // start, which looks at no unit before it; one that starts on or past the
 // terminator is read from the terminator, as empty.
 FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
   FixedFieldValues values{};
-  if (ReadDigitLayout(text, values)) {
+  if (ReadWholeLayout(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);
     return values;
   }

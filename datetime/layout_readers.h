@@ -18,22 +18,19 @@
 // terminator.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "fixed_fields.h"
 
 namespace dts {
 
 // The six fields of the fixed layout "YYYY/MM/DD hh:mm:ss" (the fixed-field
-// table of fixed_fields.h): digits at 0-3, 5-6, 8-9, 11-12, 14-15 and
-// 17-18; the units between them may be anything but the terminator.
-struct LayoutFields {
-  int32_t year;
-  int32_t month;
-  int32_t day;
-  int32_t hours;
-  int32_t minutes;
-  int32_t seconds;
-};
+// table of fixed_fields.h), indexed as that table is: digits at 0-3, 5-6,
+// 8-9, 11-12, 14-15 and 17-18; the units between them may be anything but
+// the terminator.
+using LayoutFields = FixedFieldValues;
 constexpr std::size_t kLayoutUnits = 19;
 
 // True, with the six values in `fields`, when the text holds units 0 to 18
@@ -43,12 +40,9 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
 
 // The date part of the layout as formatted input reads "%4d/%2d/%2d" from a
 // zero-padded date: the year, month and day fields of the fixed-field
-// table, digits at 0-3, 5-6 and 8-9, with kDateSeparator at 4 and 7.
-struct DateLayoutFields {
-  int32_t year;
-  int32_t month;
-  int32_t day;
-};
+// table, indexed as that table is: digits at 0-3, 5-6 and 8-9, with
+// kDateSeparator at 4 and 7.
+using DateLayoutFields = std::array<int32_t, kDay + 1>;
 constexpr std::size_t kDateLayoutUnits = 10;
 constexpr char16_t kDateSeparator = u'/';
 

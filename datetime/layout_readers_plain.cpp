@@ -14,7 +14,7 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
   if (!HoldsUnits(text, kLayoutUnits)) {
     return false;
   }
-  FixedFieldValues values{};
+  LayoutFields values{};
   for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);
     const auto end = start + static_cast<std::size_t>(kFixedFields[field].length);
@@ -26,7 +26,7 @@ bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
       values[field] = values[field] * 10 + (digit - u'0');
     }
   }
-  fields = {values[kYear], values[kMonth], values[kDay], values[kHours], values[kMinutes], values[kSeconds]};
+  fields = values;
   return true;
 }
 
@@ -36,7 +36,7 @@ static_assert(kDateLayoutUnits == kFixedFields[kDay].start + kFixedFields[kDay].
 // The units of the date part in turn, separators and digits, each checked
 // before the next is read: none after a terminator is looked at.
 bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
-  FixedFieldValues values{};
+  DateLayoutFields values{};
   std::size_t unit = 0;
   for (std::size_t field = kYear; field <= kDay; ++field) {
     const auto start = static_cast<std::size_t>(kFixedFields[field].start);
@@ -53,7 +53,7 @@ bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
       values[field] = values[field] * 10 + (digit - u'0');
     }
   }
-  fields = {values[kYear], values[kMonth], values[kDay]};
+  fields = values;
   return true;
 }
 

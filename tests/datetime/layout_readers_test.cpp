@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -24,12 +25,7 @@ constexpr dts::LayoutFields kUntouched = {-7, -7, -7, -7, -7, -7};
 struct LayoutResult {
   bool taken;
   dts::LayoutFields fields;
-  bool operator==(const LayoutResult& other) const {
-    const dts::LayoutFields& a = fields;
-    const dts::LayoutFields& b = other.fields;
-    return taken == other.taken && a.year == b.year && a.month == b.month && a.day == b.day &&
-           a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds;
-  }
+  bool operator==(const LayoutResult& other) const { return taken == other.taken && fields == other.fields; }
 };
 
 LayoutResult Read(LayoutReader read, const char16_t* text) {
@@ -39,10 +35,11 @@ LayoutResult Read(LayoutReader read, const char16_t* text) {
 }
 
 std::string Describe(const LayoutResult& result) {
-  const dts::LayoutFields& f = result.fields;
-  return (result.taken ? "taken: " : "not taken: ") + std::to_string(f.year) + " " + std::to_string(f.month) +
-         " " + std::to_string(f.day) + " " + std::to_string(f.hours) + " " + std::to_string(f.minutes) + " " +
-         std::to_string(f.seconds);
+  std::string description = result.taken ? "taken:" : "not taken:";
+  for (const int32_t value : result.fields) {
+    description += " " + std::to_string(value);
+  }
+  return description;
 }
 
 // The date part's reader, as a result of the same kind: the clock fields
@@ -50,11 +47,10 @@ std::string Describe(const LayoutResult& result) {
 using DateReader = bool (*)(const char16_t*, dts::DateLayoutFields&);
 
 LayoutResult Read(DateReader read, const char16_t* text) {
-  dts::DateLayoutFields date{kUntouched.year, kUntouched.month, kUntouched.day};
+  dts::DateLayoutFields date;
+  std::copy_n(kUntouched.begin(), date.size(), date.begin());
   LayoutResult result{read(text, date), kUntouched};
-  result.fields.year = date.year;
-  result.fields.month = date.month;
-  result.fields.day = date.day;
+  std::copy(date.begin(), date.end(), result.fields.begin());
   return result;
 }
 

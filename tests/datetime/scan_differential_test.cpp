@@ -281,10 +281,8 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
     for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
       expected[field] = FieldToInt(stored.get(), kFixedFields[field].start, kFixedFields[field].length);
     }
-    LayoutFields layout{};
-    const bool fastTaken = ReadWholeLayout(stored.get(), layout);
-    const FixedFieldValues fast = {layout.year,  layout.month,   layout.day,
-                                   layout.hours, layout.minutes, layout.seconds};
+    LayoutFields fast{};
+    const bool fastTaken = ReadWholeLayout(stored.get(), fast);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
     FixedFieldValues clock = expected;
@@ -320,8 +318,8 @@ TEST(DateLayoutTest, ZeroPaddedDatesReadAsTheScanReadsThem) {
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
     const int32_t expected = FieldsToDayNumber(scanned[0], scanned[1], scanned[2]);
-    const bool sameFields = !fastTaken || (count == 3 && date.year == scanned[0] &&
-                                           date.month == scanned[1] && date.day == scanned[2]);
+    const bool sameFields = !fastTaken || (count == 3 && date[kYear] == scanned[0] &&
+                                           date[kMonth] == scanned[1] && date[kDay] == scanned[2]);
     if (!sameFields || TextToDate(stored.get()) != expected) {
       tally.Difference("\"" + Printable(text) + "\": scan " + Values(count, scanned) +
                        (fastTaken ? ", read whole" : ""));
