@@ -10,8 +10,6 @@ namespace dts {
 
 namespace {
 
-constexpr std::size_t kTimePartStart = 11;
-
 // The text from the time part on, or its terminator when it ends earlier:
 // units 0 to 10 are tested as one, and only a shorter text is measured.
 const char16_t* TimePart(const char16_t* text) {
@@ -31,19 +29,6 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToDayNumber(fields[0], fields[1], fields[2]);
 }
 
-// The scan's fast path rests on this: each conversion of the date layout
-// is as wide as its fixed field, and the separators are the date part's.
-constexpr bool ScanMatchesDateLayout() {
-  for (std::size_t field = kYear; field <= kDay; ++field) {
-    if (kDateScanLayout.widths[field] != kFixedFields[field].length ||
-        (field > kYear && kDateScanLayout.separators[field - 1] != kDateSeparator)) {
-      return false;
-    }
-  }
-  return kDateScanLayout.fieldCount == kDay + 1;
-}
-static_assert(ScanMatchesDateLayout(), "the date part is the zero-padded form of the date scan");
-
 } // namespace
 
 // Each function has everything it calls inlined into it (flatten): with the
@@ -52,11 +37,12 @@ static_assert(ScanMatchesDateLayout(), "the date part is the zero-padded form of
 // its scanner out of line (ScannedDate).
 
 // A text that begins with the zero-padded date "YYYY/MM/DD" scans to the
-// values of its digits (each conversion takes its full width, each
-// separator matches, and nothing after the day is read), so it is read as
-// a whole; every other text is scanned.
+// values of its digits (the date scan is made from the date part's fields,
+// so each conversion takes its full width, each separator matches, and
+// nothing after the day is read), so it is read as a whole; every other
+// text is scanned.
 int32_t TextToDate(const char16_t* text) {
-  DateLayoutFields date;
+  DateFieldValues date;
   if (ReadDateLayout(text, date)) {
     return FieldsToDayNumber(date[kYear], date[kMonth], date[kDay]);
   }

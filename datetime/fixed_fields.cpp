@@ -13,9 +13,6 @@ namespace {
 // The scratch area's capacity, less its terminator.
 constexpr int32_t kScratchUnits = 32;
 
-static_assert(kLayoutUnits == kFixedFields[kSeconds].start + kFixedFields[kSeconds].length,
-              "the whole layout ends with the last field");
-
 } // namespace
 
 // The units are taken one at a time, at most `length` of them, and each
@@ -57,7 +54,7 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
 // that starts within the text reads as FieldToInt of the text from that
 // start, which looks at no unit before it; one that starts on or past the
 // terminator is read from the terminator, as empty.
-FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
+FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
   FixedFieldValues values{};
   if (ReadWholeLayout(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);
@@ -66,8 +63,8 @@ FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
   const std::size_t reach = plain::UnitsBeforeTerminator(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
-    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
-    values[field] = FieldToInt(text + std::min(start, reach), 0, kFixedFields[field].length);
+    const FieldPlace& place = kFieldPlaces[field];
+    values[field] = FieldToInt(text + std::min(place.start, reach), 0, static_cast<int32_t>(place.width));
   }
   return values;
 }

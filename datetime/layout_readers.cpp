@@ -9,24 +9,26 @@
 #include <cstdint>
 #include <utility>
 
-#include "fixed_fields.h"
 #include "text_blocks.h"
 
 namespace dts {
 
 namespace {
 
-// The two layouts are read in loads of eight units, each taken less its
-// pattern, then summed by weights in neighbouring lanes:
+// A layout, the whole one or its date part, is read in loads of eight
+// units, each taken less its pattern, then summed by weights in two rounds
+// of neighbouring lanes. Everything below is made from the field places of
+// date_layout.h; for "YYYY/MM/DD?hh:mm:ss":
 //
 //   unit     0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18
 //   text     Y Y Y Y / M M / D D  ?  h  h  :  m  m  :  s  s
-//   load 0   [0 ........... 7]
-//   load 8                   [8 .................. 15]
-//   load 11                           [11 ................. 18]
+//   whole    [load 0 ......] [load 1 ............]
+//                                    [load 2 ..............]
+//   date     [load 0 ......]
+//                [load 1 ......]
 //
-// The whole layout takes the three loads, the date part (units 0 to 9) the
-// first two.
+// The loads start every eight units, the last one ending with the layout,
+// so no unit past the layout is loaded.
 //
 // 1. Less the pattern: '0' is taken from every digit unit, so a digit
 //    becomes 0 to 9. A unit that its load checks must then not exceed its
@@ -34,174 +36,210 @@ namespace {
 //    digit. A separator of the whole layout may be anything but the
 //    terminator: 1 is taken from it and its limit is 0xFFFE, which only
 //    the terminator exceeds (0 - 1 wraps to 0xFFFF). A separator of the
-//    date part less '/' must be 0. Each unit of the layout is checked by
-//    the first load that holds it, the other units not at all.
+//    date part less its own unit must be 0. Each unit of the layout is
+//    checked by the first load that holds it.
 // 2. Multiply-add (pmaddwd: 32-bit lane k is w[2k] v[2k] + w[2k+1] v[2k+1])
-//    with the weights of the fields each load sums, the first digit of a
-//    pair within its field 10 and the second 1, every other unit 0:
-//      load 0   [YY (high pair), YY (low pair), 10 x M, M]
-//      load 8   [DD, 0, 0, mm]  (the date part: [DD, 0, 0, 0])
-//      load 11  [hh, 0, 0, ss]
-// 3. The year is 100 x its high pair plus its low pair, the month the sum
-//    of its two lanes:
-//      [YY high, M tens, DD, 0] weighted 100, 1, 1, 1 (pmaddwd on the low
-//      16-bit halves of the lanes, whose values are below 100, so that
-//      their high halves are 0) plus [YY low, M ones, 0, hh] gives
-//      [year, month, day, hours] (the date part: hours 0); the high lanes
-//      of load 8 and load 11 give [minutes, seconds].
+//    of each field's digits in the load that sums it: each 32-bit lane
+//    holds one or two digits of one field, weighted 10 and 1, below 100.
+// 3. The 32-bit lanes of two loads packed to 16 bits (in load order), and
+//    a multiply-add of neighbouring lanes with the weights of their places
+//    in their fields (100 for the high pair of the year): each 32-bit lane
+//    of the result is one field's value.
+//
+// A field is summed by the first load that holds all its units within one
+// lane pair of step 3; each pair sums one field at most. For the layout
+// above, step 3 gives [year, month, day, minutes] and [hours, seconds].
 
 enum class Layout { kWhole, kDate };
 
-// What a layout spans: its units, the fields it reads (the first ones of
-// the fixed-field table) and the loads it takes.
-struct LayoutShape {
-  std::size_t units;
-  std::size_t fields;
-  std::size_t loads;
-};
-constexpr LayoutShape ShapeOf(Layout layout) {
-  return layout == Layout::kWhole ? LayoutShape{kLayoutUnits, kFixedFieldCount, 3}
-                                  : LayoutShape{kDateLayoutUnits, kHours, 2};
+constexpr std::size_t UnitsOf(Layout layout) {
+  return layout == Layout::kWhole ? kLayoutUnits : kDateLayoutUnits;
+}
+constexpr std::size_t FieldsOf(Layout layout) {
+  return layout == Layout::kWhole ? kFixedFieldCount : kDateFieldCount;
+}
+constexpr std::size_t LoadsOf(Layout layout) { return (UnitsOf(layout) + kBlockUnits - 1) / kBlockUnits; }
+constexpr std::size_t LoadStart(Layout layout, std::size_t load) {
+  return load + 1 == LoadsOf(layout) ? UnitsOf(layout) - kBlockUnits : load * kBlockUnits;
+}
+static_assert(kDateLayoutUnits >= kBlockUnits, "a layout is at least one load long");
+
+// The units of a load that step 2 sums in one 32-bit lane, and the lanes
+// step 3 sums in one.
+constexpr std::size_t kUnitsPerLane = 2;
+constexpr std::size_t kUnitsPerPair = 2 * kUnitsPerLane;
+constexpr std::size_t kPairsPerLoad = kBlockUnits / kUnitsPerPair;
+constexpr std::size_t kPairsPerVector = 4; // 32-bit lanes of step 3's result
+
+constexpr bool HoldsField(Layout layout, std::size_t load, std::size_t field) {
+  const std::size_t start = LoadStart(layout, load);
+  const std::size_t first = kFieldPlaces[field].start;
+  const std::size_t last = FieldEnd(field) - 1;
+  return first >= start && last < start + kBlockUnits &&
+         (first - start) / kUnitsPerPair == (last - start) / kUnitsPerPair;
 }
 
-// A load of eight units at `start` and the fields it sums.
-struct LayoutLoad {
-  std::size_t start;
-  std::array<FixedFieldIndex, 2> summed;
-};
-constexpr LayoutLoad kLayoutLoads[] = {{0, {kYear, kMonth}}, {8, {kDay, kMinutes}}, {11, {kHours, kSeconds}}};
-static_assert(kLayoutLoads[2].start + kBlockUnits == kLayoutUnits, "the last load ends with the layout");
-static_assert(kLayoutLoads[1].start + kBlockUnits >= kDateLayoutUnits, "two loads hold the date part");
-
-// The units from the text's first one to the end of the layout's last load.
-constexpr std::size_t LoadedUnits(Layout layout) {
-  return kLayoutLoads[ShapeOf(layout).loads - 1].start + kBlockUnits;
+// The load that sums field `field`; LoadsOf(layout) when none can.
+constexpr std::size_t SummingLoad(Layout layout, std::size_t field) {
+  std::size_t load = 0;
+  while (load < LoadsOf(layout) && !HoldsField(layout, load, field)) {
+    ++load;
+  }
+  return load;
 }
 
-// The field that holds unit `unit` of the layout, or kFixedFieldCount.
-constexpr std::size_t FieldOfUnit(std::size_t unit) {
-  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
-    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
-    if (unit >= start && unit < start + static_cast<std::size_t>(kFixedFields[field].length)) {
+// The lane pair of step 3, counted over the loads, that sums a field.
+constexpr std::size_t PairOf(Layout layout, std::size_t field) {
+  const std::size_t load = SummingLoad(layout, field);
+  return load * kPairsPerLoad + (kFieldPlaces[field].start - LoadStart(layout, load)) / kUnitsPerPair;
+}
+
+// The field that holds unit `unit` of the layout, or kLayoutFieldCount.
+constexpr std::size_t FieldOfUnit(Layout layout, std::size_t unit) {
+  for (std::size_t field = 0; field < FieldsOf(layout); ++field) {
+    if (unit >= kFieldPlaces[field].start && unit < FieldEnd(field)) {
       return field;
     }
   }
-  return kFixedFieldCount;
+  return kLayoutFieldCount;
 }
 
+constexpr bool SumsEveryFieldApart(Layout layout) {
+  bool apart = true;
+  for (std::size_t field = 0; field < FieldsOf(layout); ++field) {
+    apart = apart && SummingLoad(layout, field) < LoadsOf(layout);
+    for (std::size_t other = 0; other < field; ++other) {
+      apart = apart && PairOf(layout, other) != PairOf(layout, field);
+    }
+  }
+  return apart;
+}
+static_assert(SumsEveryFieldApart(Layout::kWhole) && SumsEveryFieldApart(Layout::kDate),
+              "every field is summed by a load, each in a lane pair of its own");
+
 // Each unit less its pattern unit must not exceed its limit; a unit that
-// may be anything has the limit kAny. The units a load holds past the
-// layout's end (`kept` 0) are cleared first: none of them can change a
-// result, and cleared, none can seem to, to a checker that follows
-// undefined bytes through the multiply-add.
+// may be anything has the limit kAny.
 struct LanePattern {
   std::array<uint16_t, kBlockUnits> units;
   std::array<uint16_t, kBlockUnits> limits;
-  std::array<uint16_t, kBlockUnits> kept;
-  bool pastTheEnd;
 };
 constexpr uint16_t kAny = 0xFFFF;
+constexpr uint16_t kNotTheTerminator = 0xFFFE;
 // The mask bits of _mm_movemask_epi8 for all sixteen bytes of a vector.
 constexpr int kEveryByte = 0xFFFF;
-constexpr uint16_t kNotTheTerminator = 0xFFFE;
 
 constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
-  const LayoutShape shape = ShapeOf(layout);
-  const std::size_t firstChecked = load == 0 ? 0 : kLayoutLoads[load - 1].start + kBlockUnits;
+  const std::size_t firstChecked = load == 0 ? 0 : LoadStart(layout, load - 1) + kBlockUnits;
   LanePattern pattern{};
   for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
-    const std::size_t unit = kLayoutLoads[load].start + lane;
-    const bool checked = unit >= firstChecked && unit < shape.units;
-    pattern.kept[lane] = unit < shape.units ? kAny : 0;
-    pattern.pastTheEnd |= unit >= shape.units;
-    if (FieldOfUnit(unit) < shape.fields) {
+    const std::size_t unit = LoadStart(layout, load) + lane;
+    const bool checked = unit >= firstChecked;
+    const std::size_t field = FieldOfUnit(layout, unit);
+    if (field < kLayoutFieldCount) {
       pattern.units[lane] = u'0';
       pattern.limits[lane] = checked ? 9 : kAny;
-    } else if (checked && layout == Layout::kWhole) {
+    } else if (layout == Layout::kWhole) {
       pattern.units[lane] = 1;
-      pattern.limits[lane] = kNotTheTerminator;
-    } else if (checked) {
-      pattern.units[lane] = kDateSeparator;
-      pattern.limits[lane] = 0;
+      pattern.limits[lane] = checked ? kNotTheTerminator : kAny;
     } else {
-      pattern.units[lane] = 0;
-      pattern.limits[lane] = kAny;
+      // The separator before the field that follows it.
+      pattern.units[lane] = kFieldPlaces[FieldOfUnit(layout, unit + 1)].separator;
+      pattern.limits[lane] = checked ? 0 : kAny;
     }
   }
   return pattern;
 }
 
-// The multiply-add weights of a load: for the units of the fields it sums
-// and the layout reads, 10 for the first digit of a pair counted from the
-// field's end and 1 for the second, so that each 32-bit lane holds one or
-// two digits of one field.
-constexpr std::array<int16_t, kBlockUnits> WeightsOf(Layout layout, std::size_t load) {
+// 10 to the power `exponent`.
+constexpr int16_t PowerOfTen(std::size_t exponent) {
+  return static_cast<int16_t>(exponent == 0 ? 1 : 10 * PowerOfTen(exponent - 1));
+}
+
+// Step-2 lane `lane` of load `load` holds the units from LaneFirst on.
+constexpr std::size_t LaneFirst(Layout layout, std::size_t load, std::size_t lane) {
+  return LoadStart(layout, load) + lane * kUnitsPerLane;
+}
+
+// The field whose digits step-2 lane `lane` of load `load` sums, or
+// kLayoutFieldCount.
+constexpr std::size_t FieldOfLane(Layout layout, std::size_t load, std::size_t lane) {
+  for (std::size_t unit = LaneFirst(layout, load, lane); unit < LaneFirst(layout, load, lane + 1); ++unit) {
+    const std::size_t field = FieldOfUnit(layout, unit);
+    if (field < kLayoutFieldCount && SummingLoad(layout, field) == load) {
+      return field;
+    }
+  }
+  return kLayoutFieldCount;
+}
+
+// The unit of a step-2 lane's field that is the lane's ones digit.
+constexpr std::size_t OnesOfLane(Layout layout, std::size_t load, std::size_t lane) {
+  const std::size_t end = FieldEnd(FieldOfLane(layout, load, lane));
+  const std::size_t laneEnd = LaneFirst(layout, load, lane + 1);
+  return (laneEnd < end ? laneEnd : end) - 1;
+}
+
+// Step 2's weights of a load: each digit that the load sums by its place
+// in its lane, 10 or 1.
+constexpr std::array<int16_t, kBlockUnits> DigitWeightsOf(Layout layout, std::size_t load) {
   std::array<int16_t, kBlockUnits> weights{};
   for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
-    const std::size_t unit = kLayoutLoads[load].start + lane;
-    const std::size_t field = FieldOfUnit(unit);
-    for (FixedFieldIndex summed : kLayoutLoads[load].summed) {
-      if (field == static_cast<std::size_t>(summed) && field < ShapeOf(layout).fields) {
-        const auto end = static_cast<std::size_t>(kFixedFields[field].start + kFixedFields[field].length);
-        weights[lane] = (end - 1 - unit) % 2 == 1 ? 10 : 1;
-      }
+    const std::size_t unit = LoadStart(layout, load) + lane;
+    const std::size_t summed = FieldOfLane(layout, load, lane / kUnitsPerLane);
+    if (summed < kLayoutFieldCount && FieldOfUnit(layout, unit) == summed) {
+      weights[lane] = PowerOfTen(OnesOfLane(layout, load, lane / kUnitsPerLane) - unit);
     }
   }
   return weights;
 }
 
-// Whether the 32-bit lane `lane` of load `load` sums units of `field` and
-// no other's, as step 3 takes it.
-constexpr bool LaneHolds(Layout layout, std::size_t load, std::size_t lane, FixedFieldIndex field) {
-  const std::array<int16_t, kBlockUnits> weights = WeightsOf(layout, load);
-  bool holds = false;
-  for (std::size_t unit = 2 * lane; unit < 2 * lane + 2; ++unit) {
-    if (weights[unit] != 0) {
-      if (FieldOfUnit(kLayoutLoads[load].start + unit) != static_cast<std::size_t>(field)) {
-        return false;
-      }
-      holds = true;
+// Step 3's weights of the packed step-2 lanes of loads `first` and
+// first + 1: each lane by the place of its ones digit in its field.
+constexpr std::array<int16_t, kBlockUnits> LaneWeightsOf(Layout layout, std::size_t first) {
+  constexpr std::size_t kLanesPerLoad = kBlockUnits / kUnitsPerLane;
+  std::array<int16_t, kBlockUnits> weights{};
+  for (std::size_t packed = 0; packed < kBlockUnits; ++packed) {
+    const std::size_t load = first + packed / kLanesPerLoad;
+    const std::size_t lane = packed % kLanesPerLoad;
+    if (load < LoadsOf(layout) && FieldOfLane(layout, load, lane) < kLayoutFieldCount) {
+      weights[packed] =
+          PowerOfTen(FieldEnd(FieldOfLane(layout, load, lane)) - 1 - OnesOfLane(layout, load, lane));
     }
   }
-  return holds;
+  return weights;
 }
 
-// Whether no 32-bit lane of `load` sums any unit.
-constexpr bool LaneEmpty(Layout layout, std::size_t load, std::size_t lane) {
-  const std::array<int16_t, kBlockUnits> weights = WeightsOf(layout, load);
-  return weights[2 * lane] == 0 && weights[2 * lane + 1] == 0;
+// The vectors of step 3's sums.
+constexpr std::size_t VectorsOf(Layout layout) { return (LoadsOf(layout) + 1) / 2; }
+static_assert(kPairsPerVector == 2 * kPairsPerLoad, "step 3 packs two loads into one vector");
+
+template <Layout kLayout> constexpr std::array<LanePattern, LoadsOf(kLayout)> Patterns() {
+  std::array<LanePattern, LoadsOf(kLayout)> patterns{};
+  for (std::size_t load = 0; load < patterns.size(); ++load) {
+    patterns[load] = PatternOf(kLayout, load);
+  }
+  return patterns;
+}
+template <Layout kLayout>
+constexpr std::array<std::array<int16_t, kBlockUnits>, LoadsOf(kLayout)> DigitWeights() {
+  std::array<std::array<int16_t, kBlockUnits>, LoadsOf(kLayout)> weights{};
+  for (std::size_t load = 0; load < weights.size(); ++load) {
+    weights[load] = DigitWeightsOf(kLayout, load);
+  }
+  return weights;
+}
+template <Layout kLayout>
+constexpr std::array<std::array<int16_t, kBlockUnits>, VectorsOf(kLayout)> LaneWeights() {
+  std::array<std::array<int16_t, kBlockUnits>, VectorsOf(kLayout)> weights{};
+  for (std::size_t vector = 0; vector < weights.size(); ++vector) {
+    weights[vector] = LaneWeightsOf(kLayout, 2 * vector);
+  }
+  return weights;
 }
 
-// Step 3 takes the lanes as the diagram shows; a field moved elsewhere
-// fails here rather than giving wrong values.
-constexpr bool LoadZeroHoldsYearAndMonth(Layout layout) {
-  return LaneHolds(layout, 0, 0, kYear) && LaneHolds(layout, 0, 1, kYear) &&
-         LaneHolds(layout, 0, 2, kMonth) && LaneHolds(layout, 0, 3, kMonth);
-}
-static_assert(LoadZeroHoldsYearAndMonth(Layout::kWhole) && LoadZeroHoldsYearAndMonth(Layout::kDate),
-              "load 0: the year's pairs, then the month's digits");
-static_assert(LaneHolds(Layout::kWhole, 1, 0, kDay) && LaneEmpty(Layout::kWhole, 1, 1) &&
-                  LaneEmpty(Layout::kWhole, 1, 2) && LaneHolds(Layout::kWhole, 1, 3, kMinutes),
-              "load 8: the day, then the minutes in its high lane");
-static_assert(LaneHolds(Layout::kDate, 1, 0, kDay) && LaneEmpty(Layout::kDate, 1, 1) &&
-                  LaneEmpty(Layout::kDate, 1, 2) && LaneEmpty(Layout::kDate, 1, 3),
-              "load 8 of the date part: the day alone");
-static_assert(LaneHolds(Layout::kWhole, 2, 0, kHours) && LaneEmpty(Layout::kWhole, 2, 1) &&
-                  LaneEmpty(Layout::kWhole, 2, 2) && LaneHolds(Layout::kWhole, 2, 3, kSeconds),
-              "load 11: the hours, then the seconds in its high lane");
-static_assert(kFixedFields[kYear].length == 4, "the year's high pair is weighted 100");
-
-// The patterns and weights of each layout's loads, indexed by the layout
-// and the load.
-template <typename Row, std::size_t... Load>
-constexpr std::array<std::array<Row, 3>, 2> ForEachLoad(Row (*of)(Layout, std::size_t),
-                                                        std::index_sequence<Load...>) {
-  return {{{of(Layout::kWhole, Load)...}, {of(Layout::kDate, Load)...}}};
-}
-constexpr auto kPatterns = ForEachLoad(PatternOf, std::make_index_sequence<3>());
-constexpr auto kWeights = ForEachLoad(WeightsOf, std::make_index_sequence<3>());
-// Step 3's weights on the low 16-bit halves of [YY high, M tens, DD, 0].
-constexpr std::array<int16_t, kBlockUnits> kHundredsWeights = {100, 0, 1, 0, 1, 0, 1, 0};
+template <Layout kLayout> constexpr auto kPatterns = Patterns<kLayout>();
+template <Layout kLayout> constexpr auto kDigitWeights = DigitWeights<kLayout>();
+template <Layout kLayout> constexpr auto kLaneWeights = LaneWeights<kLayout>();
 
 template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
   static_assert(sizeof values == sizeof(__m128i), "one vector");
@@ -212,103 +250,93 @@ template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
 // text's first byte.
 bool LoadsStayInPage(const char16_t* text, Layout layout) {
   return reinterpret_cast<std::uintptr_t>(text) % kPageBytes <=
-         kPageBytes - LoadedUnits(layout) * sizeof(char16_t);
+         kPageBytes - UnitsOf(layout) * sizeof(char16_t);
 }
 
-// The one load besides LoadGroup that may read past a terminator: eight
-// units of a layout, taken only when LoadsStayInPage (the contract of
-// text_blocks.h). As for LoadGroup, the sanitizers do not check it.
+// The one load besides the block readers' group loads that may read past
+// a terminator: eight units of a layout, taken only when LoadsStayInPage
+// (the contract of layout_readers.h). As for the group loads, the
+// sanitizers do not check it.
 __attribute__((no_sanitize("address", "thread"))) __m128i LoadInPage(const char16_t* units) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
 }
 
-// The units of load `load` less their pattern; lanes beyond their limits
-// leave bits in `excess`.
+// Step 1 for load `load`: its units less their pattern; lanes beyond their
+// limits leave bits in `excess`.
 template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
-  const LanePattern& pattern = kPatterns[static_cast<std::size_t>(kLayout)][load];
-  __m128i values = _mm_sub_epi16(LoadInPage(text + kLayoutLoads[load].start), Lanes(pattern.units));
-  if (pattern.pastTheEnd) {
-    values = _mm_and_si128(values, Lanes(pattern.kept));
-  }
+  const LanePattern& pattern = kPatterns<kLayout>[load];
+  const __m128i values = _mm_sub_epi16(LoadInPage(text + LoadStart(kLayout, load)), Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }
 
-// Lane order of two vectors for _mm_shuffle_ps: lanes 0 and 1 of the
-// result from the first vector, 2 and 3 from the second.
-template <int kFirst0, int kFirst1, int kSecond2, int kSecond3> __m128i Pick(__m128i first, __m128i second) {
-  return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second),
-                                         _MM_SHUFFLE(kSecond3, kSecond2, kFirst1, kFirst0)));
+// A fixed number of vectors.
+template <std::size_t kCount> struct Vectors { __m128i lanes[kCount]; };
+
+// Step 2's sums of load `load`, or 0 past the last load.
+template <Layout kLayout, std::size_t kLoad, std::size_t kLoads>
+__m128i DigitSums(const Vectors<kLoads>& values) {
+  if constexpr (kLoad < kLoads) {
+    return _mm_madd_epi16(values.lanes[kLoad], Lanes(kDigitWeights<kLayout>[kLoad]));
+  } else {
+    return _mm_setzero_si128();
+  }
 }
 
-// The fields read by the loads of a layout: [year, month, day, hours] and,
-// in the high half, [minutes, seconds].
-struct LayoutLanes {
-  __m128i date;
-  __m128i time;
-};
+template <Layout kLayout> using FieldSums = Vectors<VectorsOf(kLayout)>;
 
 // Steps 1 to 3 for a text whose loads stay in the page: false when a unit
 // exceeds its limit.
-template <Layout kLayout> bool ReadLayoutLanes(const char16_t* text, LayoutLanes& lanes) {
-  constexpr auto kIndex = static_cast<std::size_t>(kLayout);
+template <Layout kLayout, std::size_t... kLoad, std::size_t... kVector>
+bool ReadFieldSums(const char16_t* text, FieldSums<kLayout>& sums, std::index_sequence<kLoad...>,
+                   std::index_sequence<kVector...>) {
   __m128i excess = _mm_setzero_si128();
-  const __m128i yearMonth = LessPattern<kLayout>(text, 0, excess);
-  const __m128i dayMinutes = LessPattern<kLayout>(text, 1, excess);
-  __m128i hoursSeconds = _mm_setzero_si128();
-  if constexpr (ShapeOf(kLayout).loads == 3) {
-    hoursSeconds = LessPattern<kLayout>(text, 2, excess);
-  }
+  const Vectors<sizeof...(kLoad)> values = {{LessPattern<kLayout>(text, kLoad, excess)...}};
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) != kEveryByte) {
     return false;
   }
-  // Step 2: [YY high, YY low, 10 x M tens, M ones], [DD, 0, 0, mm] and
-  // [hh, 0, 0, ss].
-  const __m128i date = _mm_madd_epi16(yearMonth, Lanes(kWeights[kIndex][0]));
-  const __m128i day = _mm_madd_epi16(dayMinutes, Lanes(kWeights[kIndex][1]));
-  const __m128i hours = _mm_madd_epi16(hoursSeconds, Lanes(kWeights[kIndex][2]));
-  // Step 3: [100 x YY high, 10 x M tens, DD, 0] + [YY low, M ones, 0, hh]
-  const __m128i hundreds = _mm_madd_epi16(Pick<0, 2, 0, 1>(date, day), Lanes(kHundredsWeights));
-  lanes = {_mm_add_epi32(hundreds, Pick<1, 3, 1, 0>(date, hours)), _mm_unpackhi_epi32(day, hours)};
+  sums = {{_mm_madd_epi16(
+      _mm_packs_epi32(DigitSums<kLayout, 2 * kVector>(values), DigitSums<kLayout, 2 * kVector + 1>(values)),
+      Lanes(kLaneWeights<kLayout>[kVector]))...}};
   return true;
 }
 
 // 32-bit lane kLane of `lanes`.
-template <int kLane> int32_t LaneValue(__m128i lanes) {
-  return _mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, kLane));
+template <std::size_t kLane> int32_t LaneValue(__m128i lanes) {
+  return _mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, static_cast<int>(kLane)));
 }
 
-// The fields a layout reads, taken from its lanes.
-void TakeFields(const LayoutLanes& lanes, LayoutFields& fields) {
-  fields = {LaneValue<0>(lanes.date), LaneValue<1>(lanes.date), LaneValue<2>(lanes.date),
-            LaneValue<3>(lanes.date), LaneValue<2>(lanes.time), LaneValue<3>(lanes.time)};
-}
-void TakeFields(const LayoutLanes& lanes, DateLayoutFields& fields) {
-  fields = {LaneValue<0>(lanes.date), LaneValue<1>(lanes.date), LaneValue<2>(lanes.date)};
+// Each field from the lane of step 3 that sums it.
+template <Layout kLayout, typename Fields, std::size_t... kField>
+void TakeFields(const FieldSums<kLayout>& sums, Fields& fields, std::index_sequence<kField...>) {
+  fields = {LaneValue<PairOf(kLayout, kField) % kPairsPerVector>(
+      sums.lanes[PairOf(kLayout, kField) / kPairsPerVector])...};
 }
 
 // A layout read in its loads where they stay in the page, else by its
 // plain form.
 template <Layout kLayout, typename Fields>
 bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const char16_t*, Fields&)) {
+  static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
   if (!LoadsStayInPage(text, kLayout)) {
     return readPlainly(text, fields);
   }
-  LayoutLanes lanes;
-  if (!ReadLayoutLanes<kLayout>(text, lanes)) {
+  FieldSums<kLayout> sums;
+  if (!ReadFieldSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                              std::make_index_sequence<VectorsOf(kLayout)>())) {
     return false;
   }
-  TakeFields(lanes, fields);
+  TakeFields<kLayout>(sums, fields, std::make_index_sequence<FieldsOf(kLayout)>());
   return true;
 }
 
 } // namespace
 
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return ReadLayout<Layout::kWhole>(text, fields, plain::ReadWholeLayout);
 }
 
-bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return ReadLayout<Layout::kDate>(text, fields, plain::ReadDateLayout);
 }
 

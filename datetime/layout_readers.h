@@ -1,5 +1,5 @@
-// Reading the date-time layout "YYYY/MM/DD?hh:mm:ss" and its date part
-// "YYYY/MM/DD" several units at a time.
+// Reading the fixed fields of the date-time layout "YYYY/MM/DD?hh:mm:ss"
+// (date_layout.h) and its date part "YYYY/MM/DD" several units at a time.
 //
 // Each reader has a plain form in dts::plain that reads one unit at a time,
 // looks at no unit past the terminator and gives the same result; the
@@ -18,42 +18,26 @@
 // terminator.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-
-#include "fixed_fields.h"
+#include "date_layout.h"
 
 namespace dts {
 
-// The six fields of the fixed layout "YYYY/MM/DD hh:mm:ss" (the fixed-field
-// table of fixed_fields.h), indexed as that table is: digits at 0-3, 5-6,
-// 8-9, 11-12, 14-15 and 17-18; the units between them may be anything but
-// the terminator.
-using LayoutFields = FixedFieldValues;
-constexpr std::size_t kLayoutUnits = 19;
+// True, with the values of the fixed fields in `fields`, when the text
+// holds units 0 to kLayoutUnits - 1 and every unit of each field is a
+// digit; the units between the fields may be anything but the terminator.
+// Otherwise false, with `fields` as it was. What follows the last field is
+// not looked at.
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
 
-// True, with the six values in `fields`, when the text holds units 0 to 18
-// and every one of the fourteen digit positions holds a digit; otherwise
-// false, with `fields` as it was. What follows unit 18 is not looked at.
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
-
-// The date part of the layout as formatted input reads "%4d/%2d/%2d" from a
-// zero-padded date: the year, month and day fields of the fixed-field
-// table, indexed as that table is: digits at 0-3, 5-6 and 8-9, with
-// kDateSeparator at 4 and 7.
-using DateLayoutFields = std::array<int32_t, kDay + 1>;
-constexpr std::size_t kDateLayoutUnits = 10;
-constexpr char16_t kDateSeparator = u'/';
-
-// True, with the three values in `fields`, when units 0 to 9 are the
-// digits and separators of the date part; otherwise false, with `fields`
-// as it was. What follows unit 9 is not looked at.
-bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields);
+// The date part as formatted input reads "%4d/%2d/%2d" from a zero-padded
+// date: true, with its values in `fields`, when units 0 to
+// kDateLayoutUnits - 1 are its digits and separators; otherwise false, with
+// `fields` as it was. What follows the day is not looked at.
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 
 namespace plain {
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
-bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields);
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 } // namespace plain
 
 } // namespace dts

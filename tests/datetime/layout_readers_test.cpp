@@ -18,13 +18,13 @@ namespace {
 
 using harness::Printable;
 
-using LayoutReader = bool (*)(const char16_t*, dts::LayoutFields&);
+using LayoutReader = bool (*)(const char16_t*, dts::FixedFieldValues&);
 
-constexpr dts::LayoutFields kUntouched = {-7, -7, -7, -7, -7, -7};
+constexpr dts::FixedFieldValues kUntouched = {-7, -7, -7, -7, -7, -7};
 
 struct LayoutResult {
   bool taken;
-  dts::LayoutFields fields;
+  dts::FixedFieldValues fields;
   bool operator==(const LayoutResult& other) const { return taken == other.taken && fields == other.fields; }
 };
 
@@ -44,10 +44,10 @@ std::string Describe(const LayoutResult& result) {
 
 // The date part's reader, as a result of the same kind: the clock fields
 // stay untouched.
-using DateReader = bool (*)(const char16_t*, dts::DateLayoutFields&);
+using DateReader = bool (*)(const char16_t*, dts::DateFieldValues&);
 
 LayoutResult Read(DateReader read, const char16_t* text) {
-  dts::DateLayoutFields date;
+  dts::DateFieldValues date;
   std::copy_n(kUntouched.begin(), date.size(), date.begin());
   LayoutResult result{read(text, date), kUntouched};
   std::copy(date.begin(), date.end(), result.fields.begin());

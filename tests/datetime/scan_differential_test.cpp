@@ -229,12 +229,12 @@ void CompareField(const std::u16string& text, std::size_t start, std::size_t len
   }
 }
 
-struct FieldPlace {
+struct ProbedField {
   std::size_t start;
   std::size_t length;
 };
 // The fixed positions of the date-time layout and a few others.
-constexpr FieldPlace kFieldPlaces[] = {{0, 4}, {5, 2}, {8, 2}, {0, 2}, {1, 3}, {2, 6}};
+constexpr ProbedField kProbedFields[] = {{0, 4}, {5, 2}, {8, 2}, {0, 2}, {1, 3}, {2, 6}};
 
 void RunLayout(const ScanLayout& layout, platform_scan::Format format, uint64_t seed, Tally& scans,
                Tally& fields) {
@@ -243,7 +243,7 @@ void RunLayout(const ScanLayout& layout, platform_scan::Format format, uint64_t 
     const std::u16string text =
         generator.Below(4) == 0 ? TokenSoup(generator) : NearLayout(generator, layout);
     CompareScan(text, layout, format, scans);
-    for (const FieldPlace& place : kFieldPlaces) {
+    for (const ProbedField& place : kProbedFields) {
       CompareField(text, place.start, place.length, fields);
     }
   }
@@ -279,9 +279,10 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
     const auto stored = ExactCopy(text);
     FixedFieldValues expected{};
     for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
-      expected[field] = FieldToInt(stored.get(), kFixedFields[field].start, kFixedFields[field].length);
+      expected[field] = FieldToInt(stored.get(), static_cast<int32_t>(kFieldPlaces[field].start),
+                                   static_cast<int32_t>(kFieldPlaces[field].width));
     }
-    LayoutFields fast{};
+    FixedFieldValues fast{};
     const bool fastTaken = ReadWholeLayout(stored.get(), fast);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
@@ -313,7 +314,7 @@ TEST(DateLayoutTest, ZeroPaddedDatesReadAsTheScanReadsThem) {
     const auto stored = ExactCopy(text);
     int32_t scanned[3] = {1, 1, 1};
     const int count = ScanFields(stored.get(), kDateScanLayout, scanned);
-    DateLayoutFields date{};
+    DateFieldValues date{};
     const bool fastTaken = ReadDateLayout(stored.get(), date);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
