@@ -329,7 +329,7 @@ void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
     } else if (count >= 2) {
       CopyTwoWords<uint32_t>(out, text, count);
     } else if (count == 1) {
-      out[0] = UnitAt(text, 0);
+      StoreUnitAt(out, 0, UnitAt(text, 0));
     }
     return;
   }
@@ -364,7 +364,7 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
       break;
     }
   }
-  out[copied] = 0;
+  StoreUnitAt(out, copied, 0);
   return copied;
 }
 

@@ -39,6 +39,12 @@ inline char16_t UnitAt(const char16_t* text, std::size_t position) {
   return unit;
 }
 
+// Stores `unit` as unit `position` of `out`. A host's output buffer, too,
+// may start at any byte: the unit is copied, not stored as a char16_t.
+inline void StoreUnitAt(char16_t* out, std::size_t position, char16_t unit) {
+  std::memcpy(out + position, &unit, sizeof unit);
+}
+
 // The character classes of the scan, ASCII only: white space is space, tab,
 // line feed, vertical tab, form feed and carriage return; digits are 0 to
 // 9. A digit of another script is not a digit (reading it as one would give

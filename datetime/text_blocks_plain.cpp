@@ -32,9 +32,9 @@ const char16_t* SkipScanSpace(const char16_t* text) {
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
   std::size_t length = 0;
   for (; length < limit && UnitAt(text, length) != 0; ++length) {
-    out[length] = UnitAt(text, length);
+    StoreUnitAt(out, length, UnitAt(text, length));
   }
-  out[length] = 0;
+  StoreUnitAt(out, length, 0);
   return length;
 }
 
