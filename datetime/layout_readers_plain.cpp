@@ -10,18 +10,16 @@ namespace plain {
 
 namespace {
 
-// The digits of field `field` at their place, as a number: false at the
-// first unit that is no digit.
+// The digits of field `field` at their place, taken into `value` (0 at
+// first) one by one: false at the first unit that is no digit.
 bool ReadDigits(const char16_t* text, std::size_t field, int32_t& value) {
-  int32_t number = 0;
   for (std::size_t unit = kFieldPlaces[field].start; unit < FieldEnd(field); ++unit) {
     const char16_t digit = UnitAt(text, unit);
     if (!IsScanDigit(digit)) {
       return false;
     }
-    number = number * 10 + (digit - u'0');
+    value = value * 10 + (digit - u'0');
   }
-  value = number;
   return true;
 }
 
