@@ -21,8 +21,7 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 }
 
 // The date of any text by the scan. Out of line, so that DTSToDateW's
-// reading of a zero-padded date needs few registers and no stack frame
-// (timed: 5 % faster).
+// reading of a zero-padded date needs few registers and no stack frame.
 [[gnu::noinline, gnu::flatten]] int32_t ScannedDate(const char16_t* text) {
   int32_t fields[3] = {1, 1, 1};
   ScanFields(text, kDateScanLayout, fields);

@@ -85,9 +85,8 @@ __attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i*
 //
 // A long copy spends its time on the groups that lie wholly before the
 // terminator. Where the processor and the system have AVX2, each is loaded,
-// tested and stored in two 32-byte halves (timed alone on 510 units: 18 ns
-// against 29 in four blocks); the choice is made at the first such copy
-// and kept.
+// tested and stored in two 32-byte halves instead of four blocks; the
+// choice is made at the first such copy and kept.
 
 // Copies the groups from `aligned` on while they hold no terminator, at
 // most `groups` of them, to `out`; returns their number.
