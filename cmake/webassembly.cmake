@@ -11,7 +11,7 @@ set(DTSTRING_WASM_SYSROOT /usr CACHE PATH "Root that holds include/wasm32-wasi a
 function(dtstring_wasm_core_sources out)
   get_target_property(sources dtstring_datetime SOURCES)
   list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/datetime/)
-  list(TRANSFORM sources REPLACE "/text_blocks\\.cpp$" "/text_blocks_portable.cpp")
+  list(TRANSFORM sources REPLACE "/text_blocks\\.cpp$" "/readers_plain_only.cpp")
   list(FILTER sources EXCLUDE REGEX "/layout_readers\\.cpp$")
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()

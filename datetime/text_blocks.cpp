@@ -181,17 +181,17 @@ std::size_t ChooseWholeGroupCopy(char16_t* out, const void* aligned, std::size_t
 // and loads nothing more, so no group after the terminator's is read.
 class GroupCursor {
 public:
-  // Only for a text at an even address (Readable).
+  // Only for a text at an even address.
   explicit GroupCursor(const char16_t* text)
       : skipped_((reinterpret_cast<std::uintptr_t>(text) % kGroupBytes) / sizeof(char16_t)),
         aligned_(reinterpret_cast<const __m128i*>(reinterpret_cast<std::uintptr_t>(text) -
                                                   skipped_ * sizeof(char16_t))) {
-    assert(Readable(text));
+    assert(AtEvenAddress(text));
   }
 
   // Units at an odd address straddle the groups, so such a text is not
   // read this way.
-  static bool Readable(const char16_t* text) {
+  static bool AtEvenAddress(const char16_t* text) {
     return reinterpret_cast<std::uintptr_t>(text) % sizeof(char16_t) == 0;
   }
 
@@ -246,7 +246,7 @@ private:
 } // namespace
 
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
-  if (limit == 0 || !GroupCursor::Readable(text)) {
+  if (limit == 0 || !GroupCursor::AtEvenAddress(text)) {
     return plain::UnitsBeforeTerminator(text, limit);
   }
   GroupCursor cursor(text);
@@ -264,7 +264,7 @@ std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
 // group that holds its first unit and the one after it.
 bool HoldsUnits(const char16_t* text, std::size_t count) {
   assert(count <= kGroupUnits);
-  if (!GroupCursor::Readable(text)) {
+  if (!GroupCursor::AtEvenAddress(text)) {
     return plain::HoldsUnits(text, count);
   }
   GroupCursor cursor(text);
@@ -345,7 +345,7 @@ void CopyKnownUnits(char16_t* out, const char16_t* text, std::size_t count) {
 // that tests only for a terminator; the units of the other groups are
 // copied from the text once Next has counted them.
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit) {
-  if (!GroupCursor::Readable(text)) {
+  if (!GroupCursor::AtEvenAddress(text)) {
     return plain::CopyTextPrefix(out, text, limit);
   }
   GroupCursor cursor(text);

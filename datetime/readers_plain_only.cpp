@@ -1,5 +1,5 @@
 // The block and layout readers for a target without SSE2 (the WebAssembly
-// build): each is its plain form, one unit at a time.
+// build): the plain forms alone, one unit at a time.
 #include "layout_readers.h"
 #include "text_blocks.h"
 
