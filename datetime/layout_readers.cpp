@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "over_reads.h"
 #include "text_blocks.h"
 
 namespace dts {
@@ -253,15 +254,9 @@ bool LoadsStayInPage(const char16_t* text, Layout layout) {
          kPageBytes - UnitsOf(layout) * sizeof(char16_t);
 }
 
-// The one load besides the block readers' group loads that may read past
-// a terminator: eight units of a layout, taken only when LoadsStayInPage
-// (the contract of layout_readers.h). As for the group loads, the
-// sanitizers do not check it.
-__attribute__((no_sanitize("address", "thread"))) __m128i LoadInPage(const char16_t* units) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-}
-
-// Step 1 for load `load`: its units less their pattern; lanes beyond their
+// Step 1 for load `load`, read by LoadInPage of over_reads.h only when
+// LoadsStayInPage (the contract of layout_readers.h): its units less their
+// pattern; lanes beyond their
 // limits leave bits in `excess`.
 template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
   const LanePattern& pattern = kPatterns<kLayout>[load];

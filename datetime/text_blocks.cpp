@@ -1,7 +1,8 @@
 // The block readers of text_blocks.h: the terminator searches, the white
-// space skip and the bounded copy, eight units to a vector. They need SSE2 alone, which every x86-64
-// processor has; the copy stores whole groups with AVX2 where the processor and the system have it. Their
-// plain twins, one unit at a time, are in text_blocks_plain.cpp.
+// space skip and the bounded copy, eight units to a vector. They need SSE2
+// alone, which every x86-64 processor has; the copy stores whole groups
+// with AVX2 where the processor and the system have it. Their plain twins,
+// one unit at a time, are in text_blocks_plain.cpp.
 #include "text_blocks.h"
 
 #include <cpuid.h>
@@ -14,6 +15,8 @@
 #include <cassert>
 #include <cstring>
 #include <utility>
+
+#include "over_reads.h"
 
 namespace dts {
 
@@ -39,18 +42,17 @@ Group TerminatorLanes(const Group& group) {
            _mm_cmpeq_epi16(group.blocks[2], zero), _mm_cmpeq_epi16(group.blocks[3], zero)}};
 }
 
-// One bit per unit of the group, bit k for unit k, set for each terminator.
-uint32_t TerminatorUnits(const Group& group) {
-  const Group lanes = TerminatorLanes(group);
+// One bit per unit of a group, bit k for unit k, set for each terminator,
+// from the group's terminator lanes.
+uint32_t TerminatorUnits(const Group& lanes) {
   const __m128i low = _mm_packs_epi16(lanes.blocks[0], lanes.blocks[1]);
   const __m128i high = _mm_packs_epi16(lanes.blocks[2], lanes.blocks[3]);
   return static_cast<uint32_t>(_mm_movemask_epi8(low)) | static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
 }
 
-// Whether the group holds no terminator: TerminatorUnits(group) == 0 with
-// one mask instead of two.
-bool NoTerminator(const Group& group) {
-  const Group lanes = TerminatorLanes(group);
+// Whether a group holds no terminator, from its terminator lanes:
+// TerminatorUnits(lanes) == 0 with one mask instead of two.
+bool NoTerminator(const Group& lanes) {
   const __m128i any = _mm_or_si128(_mm_or_si128(lanes.blocks[0], lanes.blocks[1]),
                                    _mm_or_si128(lanes.blocks[2], lanes.blocks[3]));
   return _mm_movemask_epi8(any) == 0;
@@ -68,17 +70,19 @@ uint32_t SpaceUnits(__m128i units) {
 
 constexpr uint32_t kAllUnits = 0xFFFF;
 
-// The one loader that reads past a terminator, as strlen implementations
-// do (an overload below loads the same group in two 32-byte halves): it
-// loads the aligned group at `aligned`, which GroupCursor takes only
-// while the group holds a unit of the text that lies at or before its
-// terminator (the contract of text_blocks.h). The sanitizers would report
-// the bytes before the text and after the terminator as another object's,
-// so they do not check this function; its callers get the loaded blocks,
-// not the memory.
-__attribute__((no_sanitize("address", "thread"))) Group LoadGroup(const __m128i* aligned) {
-  return {{_mm_load_si128(aligned), _mm_load_si128(aligned + 1), _mm_load_si128(aligned + 2),
-           _mm_load_si128(aligned + 3)}};
+// The block readers' reads that may pass a terminator, by the loads of
+// over_reads.h: the aligned group at `aligned`, which GroupCursor takes
+// only while the group holds a unit of the text that lies at or before its
+// terminator (the contract of text_blocks.h), loaded (an overload below
+// loads it in two 32-byte halves) or compared with the terminator as it is
+// read.
+Group LoadGroup(const __m128i* aligned) {
+  return {{LoadBlockOfGroup(aligned), LoadBlockOfGroup(aligned + 1), LoadBlockOfGroup(aligned + 2),
+           LoadBlockOfGroup(aligned + 3)}};
+}
+Group GroupTerminatorLanes(const __m128i* aligned) {
+  return {{BlockTerminatorLanes(aligned), BlockTerminatorLanes(aligned + 1),
+           BlockTerminatorLanes(aligned + 2), BlockTerminatorLanes(aligned + 3)}};
 }
 
 // --- Whole groups, copied ----------------------------------------------------
@@ -97,7 +101,7 @@ std::size_t CopyWholeGroupsInBlocks(char16_t* out, const void* aligned, std::siz
   std::size_t copied = 0;
   for (; copied < groups; ++copied) {
     const Group group = LoadGroup(blocks + copied * kGroupBlocks);
-    if (!NoTerminator(group)) {
+    if (!NoTerminator(TerminatorLanes(group))) {
       break;
     }
     for (std::size_t block = 0; block < kGroupBlocks; ++block) {
@@ -113,9 +117,8 @@ struct WideGroup {
 };
 
 // LoadGroup's load in two halves, under the same contract.
-__attribute__((no_sanitize("address", "thread"), target("avx2"))) WideGroup
-LoadGroup(const __m256i* aligned) {
-  return {{_mm256_load_si256(aligned), _mm256_load_si256(aligned + 1)}};
+__attribute__((target("avx2"))) WideGroup LoadGroup(const __m256i* aligned) {
+  return {{LoadHalfOfGroup(aligned), LoadHalfOfGroup(aligned + 1)}};
 }
 
 __attribute__((target("avx2"))) std::size_t CopyWholeGroupsInHalves(char16_t* out, const void* aligned,
@@ -207,7 +210,7 @@ public:
       return {0, true};
     }
     Step step{kGroupUnits - skipped_, false};
-    const uint32_t terminators = TerminatorUnits(LoadGroup(aligned_)) >> skipped_;
+    const uint32_t terminators = TerminatorUnits(GroupTerminatorLanes(aligned_)) >> skipped_;
     if (terminators != 0) {
       step.units = static_cast<std::size_t>(__builtin_ctz(terminators));
       step.ended = ended_ = true;
@@ -223,7 +226,7 @@ public:
   std::size_t CopyWhole(char16_t* out, std::size_t groups) {
     // A group that holds the terminator, as the second group of a short
     // text does, ends the copy before the call.
-    if (ended_ || skipped_ != 0 || groups == 0 || !NoTerminator(LoadGroup(aligned_))) {
+    if (ended_ || skipped_ != 0 || groups == 0 || !NoTerminator(GroupTerminatorLanes(aligned_))) {
       return 0;
     }
     return CopyWholeGroups(out, groups);
