@@ -194,10 +194,12 @@ constexpr std::array<int16_t, kBlockUnits> DigitWeightsOf(Layout layout, std::si
   return weights;
 }
 
-// Step 3's weights of the packed step-2 lanes of loads `first` and
-// first + 1: each lane by the place of its ones digit in its field.
-constexpr std::array<int16_t, kBlockUnits> LaneWeightsOf(Layout layout, std::size_t first) {
+// Step 3's weights of vector `vector`, the packed step-2 lanes of loads
+// 2 x vector and the one after it: each lane by the place of its ones
+// digit in its field.
+constexpr std::array<int16_t, kBlockUnits> LaneWeightsOf(Layout layout, std::size_t vector) {
   constexpr std::size_t kLanesPerLoad = kBlockUnits / kUnitsPerLane;
+  const std::size_t first = 2 * vector;
   std::array<int16_t, kBlockUnits> weights{};
   for (std::size_t packed = 0; packed < kBlockUnits; ++packed) {
     const std::size_t load = first + packed / kLanesPerLoad;
@@ -214,33 +216,19 @@ constexpr std::array<int16_t, kBlockUnits> LaneWeightsOf(Layout layout, std::siz
 constexpr std::size_t VectorsOf(Layout layout) { return (LoadsOf(layout) + 1) / 2; }
 static_assert(kPairsPerVector == 2 * kPairsPerLoad, "step 3 packs two loads into one vector");
 
-template <Layout kLayout> constexpr std::array<LanePattern, LoadsOf(kLayout)> Patterns() {
-  std::array<LanePattern, LoadsOf(kLayout)> patterns{};
-  for (std::size_t load = 0; load < patterns.size(); ++load) {
-    patterns[load] = PatternOf(kLayout, load);
+// The rows row(layout, 0) to row(layout, kCount - 1).
+template <std::size_t kCount, typename Row>
+constexpr std::array<Row, kCount> Rows(Layout layout, Row (*row)(Layout, std::size_t)) {
+  std::array<Row, kCount> rows{};
+  for (std::size_t index = 0; index < kCount; ++index) {
+    rows[index] = row(layout, index);
   }
-  return patterns;
-}
-template <Layout kLayout>
-constexpr std::array<std::array<int16_t, kBlockUnits>, LoadsOf(kLayout)> DigitWeights() {
-  std::array<std::array<int16_t, kBlockUnits>, LoadsOf(kLayout)> weights{};
-  for (std::size_t load = 0; load < weights.size(); ++load) {
-    weights[load] = DigitWeightsOf(kLayout, load);
-  }
-  return weights;
-}
-template <Layout kLayout>
-constexpr std::array<std::array<int16_t, kBlockUnits>, VectorsOf(kLayout)> LaneWeights() {
-  std::array<std::array<int16_t, kBlockUnits>, VectorsOf(kLayout)> weights{};
-  for (std::size_t vector = 0; vector < weights.size(); ++vector) {
-    weights[vector] = LaneWeightsOf(kLayout, 2 * vector);
-  }
-  return weights;
+  return rows;
 }
 
-template <Layout kLayout> constexpr auto kPatterns = Patterns<kLayout>();
-template <Layout kLayout> constexpr auto kDigitWeights = DigitWeights<kLayout>();
-template <Layout kLayout> constexpr auto kLaneWeights = LaneWeights<kLayout>();
+template <Layout kLayout> constexpr auto kPatterns = Rows<LoadsOf(kLayout)>(kLayout, PatternOf);
+template <Layout kLayout> constexpr auto kDigitWeights = Rows<LoadsOf(kLayout)>(kLayout, DigitWeightsOf);
+template <Layout kLayout> constexpr auto kLaneWeights = Rows<VectorsOf(kLayout)>(kLayout, LaneWeightsOf);
 
 template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
   static_assert(sizeof values == sizeof(__m128i), "one vector");
