@@ -289,11 +289,17 @@ template <std::size_t kLane> int32_t LaneValue(__m128i lanes) {
   return _mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, static_cast<int>(kLane)));
 }
 
+// Field kField from the lane of step 3 that sums it. The lane is a
+// constant, so that no compiler computes it at run time.
+template <Layout kLayout, std::size_t kField> int32_t FieldValue(const FieldSums<kLayout>& sums) {
+  constexpr std::size_t kPair = PairOf(kLayout, kField);
+  return LaneValue<kPair % kPairsPerVector>(sums.lanes[kPair / kPairsPerVector]);
+}
+
 // Each field from the lane of step 3 that sums it.
 template <Layout kLayout, typename Fields, std::size_t... kField>
 void TakeFields(const FieldSums<kLayout>& sums, Fields& fields, std::index_sequence<kField...>) {
-  fields = {LaneValue<PairOf(kLayout, kField) % kPairsPerVector>(
-      sums.lanes[PairOf(kLayout, kField) / kPairsPerVector])...};
+  fields = {FieldValue<kLayout, kField>(sums)...};
 }
 
 // A layout read in its loads where they stay in the page, else by its
