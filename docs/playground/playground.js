@@ -566,9 +566,11 @@
 
   // A value as cell content: each part (a Date, a Time) kept on one line.
   function valueMarkup(shown) {
-    const parts = shown.parts || [shown];
+    if (shown.parts === undefined) {
+      return '<span class="value part">' + escapeMarkup(shown.text) + "</span>";
+    }
     return '<span class="value">' +
-      parts.map((part) => '<span class="part">' + escapeMarkup(part.text) + "</span>").join(", ") + "</span>";
+      shown.parts.map((part) => '<span class="part">' + escapeMarkup(part.text) + "</span>").join(", ") + "</span>";
   }
 
   function cellMarkup(label, shown, marked) {
