@@ -429,7 +429,7 @@
     const fixedDateReasons = [];
     if (facts.shift !== 0 && !fixedDate.invalid && dateTime.parts[0].text !== date.text) {
       fixedDateReasons.push(
-        `the date is not at positions 0 to 9 (${facts.cause}), where DTSToDateTimeW reads it`
+        `not at positions 0 to 9 (${facts.cause}), where DTSToDateTimeW reads a date`
       );
     }
     if (Math.abs(r.fixedYear) < 100 && !/^[0-9]{4}$/.test(line.slice(0, 4)) && line.length > 4) {
