@@ -702,6 +702,7 @@
     if (chosen === null) {
       elements.formulaText.textContent = "Paste some lines to see which formula reads all of them.";
       elements.formulaWords.textContent = "";
+      elements.formulaNote.textContent = "";
       return;
     }
     const single = chosen.order < 2;
