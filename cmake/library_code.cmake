@@ -11,9 +11,7 @@
 #
 # Every function starts on a 64-byte line. The routines are short and
 # called millions of times; aligned, each one's speed no longer depends on
-# where the code before it happens to end (timed: unchanged routines moved
-# by 0.8-1.25x between builds that changed other code, and by under 2 %
-# once aligned).
+# where the code before it happens to end.
 function(dtstring_library_code)
   foreach(target IN LISTS ARGN)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
