@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "datetime/date_layout.h"
 #include "datetime/fixed_fields.h"
 #include "datetime/text_blocks.h"
 #include "datetime/text_scan.h"
@@ -40,7 +41,6 @@ enum Reading : std::size_t {
   kReadingCount
 };
 
-constexpr std::size_t kTimePartStart = 11;
 constexpr std::size_t kScanValues = sizeof dts::ScanLayout::widths;
 
 struct ScanOutcome {
@@ -112,16 +112,16 @@ extern "C" __attribute__((visibility("default"))) int32_t DTSTextReadings(const 
   }
   const ScanOutcome date = Scan(text, dts::kDateScanLayout);
   readings[kDateFieldsRead] = date.read;
-  std::memcpy(readings + kDateYear, date.values, 3 * sizeof(int32_t));
+  std::memcpy(readings + kDateYear, date.values, dts::kDateFieldCount * sizeof(int32_t));
   readings[kDateEnd] = static_cast<int32_t>(ScanEnd(text, length, dts::kDateScanLayout, copy));
   readings[kYearEnd] =
       static_cast<int32_t>(ScanEnd(text, length, FirstFields(dts::kDateScanLayout, 1), copy));
 
-  const std::size_t timeStart = length < kTimePartStart ? length : kTimePartStart;
+  const std::size_t timeStart = length < dts::kTimePartStart ? length : dts::kTimePartStart;
   const char16_t* time = text + timeStart;
   const ScanOutcome clock = Scan(time, dts::kTimeScanLayout);
   readings[kTimeFieldsRead] = clock.read;
-  std::memcpy(readings + kTimeHours, clock.values, 4 * sizeof(int32_t));
+  std::memcpy(readings + kTimeHours, clock.values, (dts::kLayoutFieldCount - dts::kHours) * sizeof(int32_t));
   readings[kTimeEnd] =
       static_cast<int32_t>(timeStart + ScanEnd(time, length - timeStart, dts::kTimeScanLayout, copy));
   readings[kClockEnd] = static_cast<int32_t>(
