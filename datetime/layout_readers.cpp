@@ -242,13 +242,12 @@ bool LoadsStayInPage(const char16_t* text, Layout layout) {
          kPageBytes - UnitsOf(layout) * sizeof(char16_t);
 }
 
-// Step 1 for load `load`, read by LoadInPage of over_reads.h only when
-// LoadsStayInPage (the contract of layout_readers.h): its units less their
-// pattern; lanes beyond their
-// limits leave bits in `excess`.
+// Step 1 for load `load`, read by LoadInPageLess of over_reads.h only
+// when LoadsStayInPage (the contract of layout_readers.h): its units less
+// their pattern; lanes beyond their limits leave bits in `excess`.
 template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
   const LanePattern& pattern = kPatterns<kLayout>[load];
-  const __m128i values = _mm_sub_epi16(LoadInPage(text + LoadStart(kLayout, load)), Lanes(pattern.units));
+  const __m128i values = LoadInPageLess(text + LoadStart(kLayout, load), Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }

@@ -10,9 +10,10 @@
 // these pass: valgrind/dtstring.supp names the file, and a bad read by any
 // other load is still reported. Each is written here as a load of a vector
 // type, not through an intrinsic of another file, and the loaded vector is
-// held in a register where it is loaded (Loaded), or compared where it is
-// loaded, so that the checker finds the load at a line of this file
-// instead of folded into an instruction of the code that uses the vector.
+// held in a register where it is loaded (Loaded), or compared or
+// subtracted from where it is loaded, so that the checker finds the load
+// at a line of this file instead of folded into an instruction of the code
+// that uses the vector.
 // The sanitizers would report the bytes before the text and after the
 // terminator as another object's, so they do not check these loads; their
 // callers get the loaded vectors, not the memory.
@@ -53,9 +54,13 @@ LoadHalfOfGroup(const __m256i* half) {
 }
 
 // Eight units that lie in the page of the text's first byte, at any
-// address.
-__attribute__((no_sanitize("address", "thread"))) inline __m128i LoadInPage(const char16_t* units) {
-  return Loaded(*reinterpret_cast<const __m128i_u*>(units));
+// address, less `pattern` lane by lane (wrapping): the subtraction is
+// written here too, so that the load stays at this file wherever the
+// compiler places it.
+__attribute__((no_sanitize("address", "thread"))) inline __m128i LoadInPageLess(const char16_t* units,
+                                                                                __m128i pattern) {
+  const __m128i loaded = *reinterpret_cast<const __m128i_u*>(units);
+  return reinterpret_cast<__m128i>(reinterpret_cast<__v8hu>(loaded) - reinterpret_cast<__v8hu>(pattern));
 }
 
 } // namespace dts
