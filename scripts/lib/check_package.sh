@@ -8,7 +8,9 @@
 # and the files' hashes, and SHA256SUMS.txt of their files; every binary,
 # INSTALL.txt, the SBOM and ufhost --about name the version and the clone's
 # commit; every ufhost and checksum command of INSTALL.txt and
-# functions.html runs as written from the package folder; the
+# functions.html runs as written from the package folder; scripts/sign
+# signs every Windows binary so that osslsigncode verifies it and the
+# package still works; the
 # library's BuildDate is that time, and every Windows binary carries version
 # information with the project's version and a copyright line; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
@@ -262,6 +264,58 @@ if ! playground="$(/usr/bin/python3 "${first}/tests/docs/check_playground.py" --
   --library "${linux_folder}/libdtstring.so" --chromium chromium 2>&1)"; then
   failed "the packaged page's playground: ${playground}"
 fi
+# scripts/sign with a throwaway code-signing certificate and GnuPG key:
+# every PE of the rebuilt Windows archive carries a signature that
+# osslsigncode verifies against the certificate, the signed library and
+# host program still evaluate under Wine, their PDB files still match,
+# the archive's manifest and SBOM hold the signed files' hashes,
+# SHA256SUMS and its signature verify, and the other archives are
+# unchanged.
+signing="${scratch}/signing"
+mkdir -p "${signing}" "${scratch}/unsigned" "${scratch}/signed"
+export GNUPGHOME="${signing}/gnupg"
+mkdir -m 700 "${GNUPGHOME}"
+echo "throwaway password" >"${signing}/password"
+cp "${first}"/dist/* "${scratch}/unsigned/"
+if ! openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=dtstring package check" \
+  -addext extendedKeyUsage=codeSigning -keyout "${signing}/key.pem" -out "${signing}/certificate.pem" \
+  >"${signing}/log" 2>&1 ||
+  ! openssl pkcs12 -export -inkey "${signing}/key.pem" -in "${signing}/certificate.pem" \
+    -passout "file:${signing}/password" -out "${signing}/key.pfx" >>"${signing}/log" 2>&1 ||
+  ! gpg --batch --pinentry-mode loopback --passphrase '' --quick-gen-key "dtstring package check <check@dtstring.invalid>" \
+    ed25519 sign 1d >>"${signing}/log" 2>&1 ||
+  ! (cd "${first}" && scripts/sign --gpg-key check@dtstring.invalid "${signing}/key.pfx" "${signing}/password") \
+    >>"${signing}/log" 2>&1; then
+  failed "signing:"
+  tail -20 "${signing}/log"
+fi
+for archive in ${archives}; do
+  if [[ ${archive} == "$(basename "${windows}")" ]]; then
+    ! cmp -s "${first}/dist/${archive}" "${scratch}/unsigned/${archive}" || failed "scripts/sign left ${archive} as it was"
+  else
+    cmp -s "${first}/dist/${archive}" "${scratch}/unsigned/${archive}" || failed "scripts/sign changed ${archive}"
+  fi
+done
+(cd "${first}/dist" && sha256sum --check --quiet SHA256SUMS) || failed "the signed release's SHA256SUMS does not verify"
+gpg --batch --verify "${first}/dist/SHA256SUMS.asc" "${first}/dist/SHA256SUMS" 2>/dev/null ||
+  failed "SHA256SUMS.asc does not verify SHA256SUMS"
+gpgconf --kill gpg-agent 2>/dev/null || true
+/usr/bin/python3 -m zipfile -e "${windows}" "${scratch}/signed"
+signed_folder="$(ls -d "${scratch}"/signed/*)"
+signed_count=0
+while IFS= read -r -d '' binary; do
+  signed_count=$((signed_count + 1))
+  osslsigncode verify -CAfile "${signing}/certificate.pem" -in "${binary}" >"${signing}/verify.log" 2>&1 ||
+    failed "osslsigncode verify rejects ${binary#"${signed_folder}/"}: $(tail -3 "${signing}/verify.log")"
+done < <(find "${signed_folder}" -type f \( -name '*.dll' -o -name '*.exe' \) -print0)
+((signed_count >= 12)) || failed "only ${signed_count} signed binaries in the Windows archive"
+check_windows_binaries "${signed_folder}"
+check_release_files "${signed_folder}" "${first}/build/windows-release"
+chmod +x "${signed_folder}/tools/ufhost.exe"
+result="$(cd "${signed_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' "${formula}" \
+  2>&1 | tr -d '\r')"
+[[ "${result}" == "${value}" ]] || failed "the signed Windows package's ufhost printed: ${result}"
+
 date="$(build_date "${windows_folder}/dtstring.dll")"
 [[ "${date}" == "${epoch_date}" ]] || failed "the packaged BuildDate is ${date}, not SOURCE_DATE_EPOCH's ${epoch_date}"
 
@@ -278,4 +332,4 @@ if ((failures > 0)); then
 fi
 echo "PASS: package (identical archives from two folders, checksums, licence, notices and SBOM from the link maps,"
 echo "      manifests, version and commit in every binary, PDB files matching their binaries, minimum glibc,"
-echo "      BuildDate at link, packaged ufhost and the texts' commands run)"
+echo "      BuildDate at link, packaged ufhost and the texts' commands run, Authenticode and GnuPG signing)"
