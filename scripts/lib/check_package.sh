@@ -182,15 +182,22 @@ check_windows_binaries "${windows_folder}"
 
 # Each ELF binary's release note names the version and the commit.
 /usr/bin/python3 - "${version} ${commit}" "${linux_folder}" <<'EOF' || failures=$((failures + 1))
-import pathlib, sys
+import pathlib, struct, sys
 from elftools.elf.elffile import ELFFile
 release, folder = sys.argv[1].encode() + b"\0", pathlib.Path(sys.argv[2])
+def notes(data):  # (owner, type, description) of a 4-byte aligned note section
+    at = 0
+    while at + 12 <= len(data):
+        name_size, description_size, kind = struct.unpack_from("<III", data, at)
+        name_end = at + 12 + (name_size + 3) // 4 * 4
+        yield data[at + 12:at + 12 + name_size], kind, data[name_end:name_end + description_size]
+        at = name_end + (description_size + 3) // 4 * 4
 failures = 0
 for binary in sorted(path for path in folder.rglob("*") if path.is_file() and path.read_bytes()[:4] == b"\x7fELF"):
     with open(binary, "rb") as file:
-        found = [bytes(note["n_descdata"]) for section in ELFFile(file).iter_sections()
-                 if section["sh_type"] == "SHT_NOTE" for note in section.iter_notes()
-                 if note["n_name"] == "dtstring" and note["n_type"] == 1]
+        found = [description for section in ELFFile(file).iter_sections() if section["sh_type"] == "SHT_NOTE"
+                 and section["sh_addralign"] <= 4 for owner, kind, description in notes(section.data())
+                 if owner == b"dtstring\0" and kind == 1]
     if found != [release]:
         failures += 1
         print(f"FAILED: {binary.relative_to(folder)}: release note {found}, not {release}")
@@ -204,8 +211,10 @@ EOF
 check_release_files() { # package-folder build-folder
   /usr/bin/python3 "${first}/tests/package/check_release_files.py" "$1" "$2" "${version}" "${commit}" ||
     failures=$((failures + 1))
-  grep -q -x -F "Commit ${commit}" "$1/INSTALL.txt" || failed "$(basename "$1")/INSTALL.txt does not name the commit"
-  node "${first}/tests/package/validate_sbom.js" "$1/sbom.cdx.json" || failed "$(basename "$1"): the SBOM is not valid"
+  tr -d '\r' <"$1/INSTALL.txt" | grep -q -x -F "Commit ${commit}" ||
+    failed "$(basename "$1")/INSTALL.txt does not name the commit"
+  # The validator of this checkout, which scripts/test installed.
+  node tests/package/validate_sbom.js "$1/sbom.cdx.json" || failed "$(basename "$1"): the SBOM is not valid"
 }
 check_release_files "${linux_folder}" "${first}/build/native-release"
 check_release_files "${windows_folder}" "${first}/build/windows-release"
