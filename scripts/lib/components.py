@@ -189,8 +189,12 @@ def pe_code_files(pdb):
 def binary_inputs(binary, build):
     """What the built BINARY (in BUILD/bin, or the WebAssembly module) is made of, outside the sources."""
     maps = build / "link-maps"
+    link_map = maps / (binary.name + ".map")
+    if not binary.is_file() or not link_map.is_file():
+        raise SystemExit(f"{binary.name}: no built binary with a link map in {build}; every shipped binary is "
+                         "linked with one (cmake/licensing.cmake)")
     magic = binary.read_bytes()[:4]
-    text = (maps / (binary.name + ".map")).read_text(errors="replace")
+    text = link_map.read_text(errors="replace")
     if magic == WASM_MAGIC:
         inputs = set(wasm_map_inputs(text))
     elif magic == ELF_MAGIC:
