@@ -93,10 +93,12 @@ def page_notice(source, output, build):
     static = {}
     found.binary_components(build / "dtstring.wasm", build, "dtstring.wasm", static)
     static = sorted(static.values(), key=lambda c: c.name)
-    cells = "".join(f"<tr><td>{html.escape(c.name)}</td><td>{html.escape(c.version)}</td>"
+    # Versions, package names and object names are code, which the page
+    # lets break anywhere in a table: the table fits a narrow window.
+    cells = "".join(f"<tr><td>{html.escape(c.name)}</td><td><code>{html.escape(c.version)}</code></td>"
                     f"<td><code>{html.escape(c.row['license'])}</code></td>"
-                    f"<td>{html.escape(packages(c))}</td>"
-                    f"<td>{html.escape(', '.join(sorted(c.parts)))}</td></tr>" for c in static)
+                    f"<td><code>{html.escape(packages(c))}</code></td>"
+                    f"<td><code>{html.escape(', '.join(sorted(c.parts)))}</code></td></tr>" for c in static)
     texts = "".join(f"<p><strong>{html.escape(', '.join(names))}</strong>: {html.escape(title)}</p>"
                     f"<pre>{html.escape(text.rstrip())}</pre>"
                     for (title, text), names in texts_by_source(static).items())
