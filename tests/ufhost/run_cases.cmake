@@ -6,11 +6,12 @@
 #
 # STDOUT is the whole standard output without its last line end; line ends
 # are compared without carriage returns. The variables CR, LF, TAB and
-# SOH (byte 1) and DEL (byte 127) serve for standard input.
+# SOH (byte 1), VT (byte 11) and DEL (byte 127) serve for standard input.
 string(ASCII 13 CR)
 string(ASCII 10 LF)
 string(ASCII 9 TAB)
 string(ASCII 1 SOH)
+string(ASCII 11 VT)
 string(ASCII 127 DEL)
 set(failures "")
 set(case_count 0)
