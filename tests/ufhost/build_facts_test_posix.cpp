@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "library_loader.h"
 #include "platform_module.h"
 
 namespace {
+
+constexpr const char* kBuildIdLabel = "Build ID: ";
 
 // What `readelf -n` prints for a file.
 std::string ReadElfNotes(const std::string& path) {
@@ -40,14 +42,17 @@ void ExpectBuildIdOf(const char* fileName, bool firstNoteIsOther) {
   ASSERT_NE(module, nullptr) << fileName << " is not loaded";
   const std::string path = ModulePath(module);
   const std::string notes = ReadElfNotes(path);
-  std::smatch found;
-  ASSERT_TRUE(std::regex_search(notes, found, std::regex("Build ID: ([0-9a-f]+)"))) << path << ":\n" << notes;
+  const std::size_t label = notes.find(kBuildIdLabel);
+  ASSERT_NE(label, std::string::npos) << path << ":\n" << notes;
+  const std::size_t start = label + std::strlen(kBuildIdLabel);
+  const std::string buildId = notes.substr(start, notes.find_first_not_of("0123456789abcdef", start) - start);
+  ASSERT_FALSE(buildId.empty()) << path << ":\n" << notes;
   if (firstNoteIsOther) {
     ASSERT_NE(notes.find("NT_GNU_"), notes.find("NT_GNU_BUILD_ID"))
         << "the first note of " << path << " is the build ID:\n"
         << notes;
   }
-  EXPECT_EQ(Fact(BuildFacts(module), "build ID"), found[1].str()) << path;
+  EXPECT_EQ(Fact(BuildFacts(module), "build ID"), buildId) << path;
   dlclose(module);
 }
 
