@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "datetime/layout_readers.h"
 #include "datetime/text_blocks.h"
 
 namespace {
 
-constexpr std::size_t kTimePartStart = 11;
+using dts::kTimePartStart;
 constexpr std::size_t kTimeTextUnits = 510;
 constexpr std::size_t kSpaces = 1000;
 
@@ -101,16 +102,16 @@ void RegisterBlockRows(const std::vector<const char16_t*>& validTexts) {
                                         kTimeTextUnits);
     });
   });
-  using dts::DateLayoutFields;
-  using dts::LayoutFields;
+  using dts::DateFieldValues;
+  using dts::FixedFieldValues;
   RegisterBenchmark("block/layout",
-                    [](State& s) { OnValidTexts(s, ReadLayout<LayoutFields, dts::ReadWholeLayout>); });
+                    [](State& s) { OnValidTexts(s, ReadLayout<FixedFieldValues, dts::ReadWholeLayout>); });
   RegisterBenchmark("block/layout/plain",
-                    [](State& s) { OnValidTexts(s, ReadLayout<LayoutFields, dts::plain::ReadWholeLayout>); });
+                    [](State& s) { OnValidTexts(s, ReadLayout<FixedFieldValues, dts::plain::ReadWholeLayout>); });
   RegisterBenchmark("block/date",
-                    [](State& s) { OnValidTexts(s, ReadLayout<DateLayoutFields, dts::ReadDateLayout>); });
+                    [](State& s) { OnValidTexts(s, ReadLayout<DateFieldValues, dts::ReadDateLayout>); });
   RegisterBenchmark("block/date/plain", [](State& s) {
-    OnValidTexts(s, ReadLayout<DateLayoutFields, dts::plain::ReadDateLayout>);
+    OnValidTexts(s, ReadLayout<DateFieldValues, dts::plain::ReadDateLayout>);
   });
 }
 

@@ -49,11 +49,6 @@ namespace {
 
 using namespace catalog;
 
-const char* const kFunctionNames[kFunctionCount] = {
-    "DTSToDateW",      "DTSToTimeStringW", "DTSToSecondsW",  "DTSToDateTimeW",
-    "DTSToTimeFieldW", "DateTimeToDate",   "DateTimeToTime", "DateTimeToSeconds",
-};
-
 // Room for the longest text made, with its terminator.
 constexpr std::size_t kTextCapacity = 2048;
 constexpr char16_t kUnwritten = 0x7E7E;

@@ -31,11 +31,6 @@ namespace {
 
 using namespace catalog;
 
-const char* const kFunctionNames[kFunctionCount] = {
-    "DTSToDateW",      "DTSToTimeStringW", "DTSToSecondsW",  "DTSToDateTimeW",
-    "DTSToTimeFieldW", "DateTimeToDate",   "DateTimeToTime", "DateTimeToSeconds",
-};
-
 using CallFunction = int32_t (*)(uint32_t index, void* invocation);
 
 // Valid, short and invalid texts, the layouts a host meets.

@@ -6,12 +6,13 @@
 find_program(DTSTRING_WASM_CXX clang++-14 REQUIRED)
 set(DTSTRING_WASM_SYSROOT /usr CACHE PATH "Root that holds include/wasm32-wasi and lib/wasm32-wasi")
 
-# The core's sources for a target without SSE2: the plain block readers in
-# place of text_blocks.cpp.
+# The core's sources for a target without SSE2: the plain block and layout
+# readers in place of text_blocks.cpp and layout_readers.cpp.
 function(dtstring_wasm_core_sources out)
   get_target_property(sources dtstring_datetime SOURCES)
   list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/datetime/)
-  list(TRANSFORM sources REPLACE "/text_blocks\\.cpp$" "/text_blocks_portable.cpp")
+  list(TRANSFORM sources REPLACE "/text_blocks\\.cpp$" "/readers_plain_only.cpp")
+  list(FILTER sources EXCLUDE REGEX "/layout_readers\\.cpp$")
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -28,13 +28,13 @@ constexpr uint16_t kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 3
 // clear, negative years included; a multiple of 4 is one of 100 exactly
 // when it is one of 25, and such a year is one of 400 exactly when it is
 // one of 16.
+bool IsGregorianLeapYear(uint16_t year) { return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0); }
+
 bool IsLeapYear(int16_t year) {
-  const bool multipleOf4 = (year & 3) == 0;
   if (year < kFirstGregorianYear) {
-    return multipleOf4;
+    return (year & 3) == 0;
   }
-  const auto positiveYear = static_cast<uint16_t>(year);
-  return multipleOf4 && (positiveYear % 25 != 0 || (positiveYear & 15) == 0);
+  return IsGregorianLeapYear(static_cast<uint16_t>(year));
 }
 
 // --- The day count -----------------------------------------------------------
@@ -127,35 +127,46 @@ constexpr std::array<MonthRow, kMonthRowCount> kMonthRows = MonthRows();
 
 const MonthRow& RowOfMonth(uint16_t month) { return kMonthRows[month < kMonthRowCount ? month : 0]; }
 
-// Every condition is evaluated and the results combined, so that mixed
-// valid and invalid dates need few branches; an invalid month has the
-// length 0.
-bool IsAcceptedDate(int16_t year, const MonthRow& row, uint16_t day) {
-  const auto length = static_cast<uint16_t>(row.length + (row.leapDay != 0 && IsLeapYear(year)));
+// Whether `day` lies in the row's month, in a leap year or not; an invalid
+// month has the length 0.
+bool IsDayOfMonth(const MonthRow& row, bool leapYear, uint16_t day) {
+  const auto length = static_cast<uint16_t>(row.length + (row.leapDay != 0 && leapYear));
   // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
-  return (year >= kEarliestYear) & (static_cast<uint16_t>(day - 1) < length);
+  return static_cast<uint16_t>(day - 1) < length;
+}
+
+// Every condition is evaluated and the results combined, so that mixed
+// valid and invalid dates need few branches. Only February asks for the
+// leap rule.
+bool IsAcceptedDate(int16_t year, const MonthRow& row, uint16_t day) {
+  return (year >= kEarliestYear) & IsDayOfMonth(row, row.leapDay != 0 && IsLeapYear(year), day);
 }
 
 // The day count of a date with a month from 1 to 12 (row 0 gives a number
 // of no meaning). Ranges for accepted dates (years -4713 to 32767) are
 // given beside each step; any 16-bit input stays well inside 32 bits as
 // well.
+// B, the Gregorian correction of a March-based year from 1582 on:
+// [-244, -10]. A: [15, 327]; y is positive, so it divides as unsigned.
+int32_t GregorianCorrection(int32_t y) {
+  const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
+  return centuries / 4 - centuries + 2;
+}
+
+// T(365.25 y) exactly, as integer division truncates toward zero:
+// y * 1461 in [-6885693, 47872587], the result in [-1721423, 11968146].
+int32_t YearDays(int32_t y) { return y * kDaysOfFourYears / 4; }
+
 int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
   // The year shifted past the gap at 0, then to the March-based year:
   // [-4713, 32767].
   const int32_t y = (year < 0 ? year + 1 : year) + part.yearShift;
-  int32_t gregorianCorrection = 0; // B: 0 before the switch, [-244, -10] after
-  if (IsFromFirstGregorianDate(y, part.switchKey, day)) {
-    // A: [15, 327]; y is positive here, so it divides as unsigned.
-    const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
-    gregorianCorrection = centuries / 4 - centuries + 2;
-  }
-  // T(365.25 y) exactly, as integer division truncates toward zero:
-  // y * 1461 in [-6885693, 47872587], yearDays in [-1721423, 11968146].
-  const int32_t yearDays = y * kDaysOfFourYears / 4;
+  // B is 0 before the switch.
+  const int32_t gregorianCorrection =
+      IsFromFirstGregorianDate(y, part.switchKey, day) ? GregorianCorrection(y) : 0;
   // part.days in [1721116, 1721453], day in [1, 31]; the sum in
   // [0, 13689324].
-  return day + yearDays + part.days + gregorianCorrection;
+  return day + YearDays(y) + part.days + gregorianCorrection;
 }
 
 int32_t CheckedDayNumber(int16_t year, const MonthRow& row, uint16_t day) {
@@ -166,16 +177,23 @@ int32_t CheckedDayNumber(int16_t year, const MonthRow& row, uint16_t day) {
 // past 1582: every date is Gregorian and every year positive.
 constexpr int16_t kFirstYearPastTheSwitch = kFirstGregorianYear + 2;
 
+// The validation and the day count of a year from 1584 on, where most
+// dates a host meets lie: the Gregorian leap rule, the Gregorian
+// correction always, and no year before 1 to shift.
+int32_t CheckedDayNumberPastTheSwitch(int16_t year, const MonthRow& row, uint16_t day) {
+  const auto positiveYear = static_cast<uint16_t>(year);
+  const int32_t y = positiveYear + row.yearShift;
+  return IsDayOfMonth(row, row.leapDay != 0 && IsGregorianLeapYear(positiveYear), day)
+             ? day + YearDays(y) + row.days + GregorianCorrection(y)
+             : kInvalidDayNumber;
+}
+
 } // namespace
 
-// Most dates a host meets lie in those years. The two calls are one
-// computation, but the first is compiled knowing the year's range, which
-// leaves out the Julian rules and the signs (timed: 10 % faster in
-// DTSToDateW).
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   const MonthRow& row = RowOfMonth(month);
   if (year >= kFirstYearPastTheSwitch) {
-    return CheckedDayNumber(year, row, day);
+    return CheckedDayNumberPastTheSwitch(year, row, day);
   }
   return CheckedDayNumber(year, row, day);
 }

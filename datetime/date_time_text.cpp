@@ -2,14 +2,13 @@
 
 #include "calendar.h"
 #include "fixed_fields.h"
+#include "layout_readers.h"
 #include "text_blocks.h"
 #include "text_scan.h"
 
 namespace dts {
 
 namespace {
-
-constexpr std::size_t kTimePartStart = 11;
 
 // The text from the time part on, or its terminator when it ends earlier:
 // units 0 to 10 are tested as one, and only a shorter text is measured.
@@ -22,26 +21,12 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 }
 
 // The date of any text by the scan. Out of line, so that DTSToDateW's
-// reading of a zero-padded date needs few registers and no stack frame
-// (timed: 5 % faster).
+// reading of a zero-padded date needs few registers and no stack frame.
 [[gnu::noinline, gnu::flatten]] int32_t ScannedDate(const char16_t* text) {
   int32_t fields[3] = {1, 1, 1};
   ScanFields(text, kDateScanLayout, fields);
   return FieldsToDayNumber(fields[0], fields[1], fields[2]);
 }
-
-// The scan's fast path rests on this: each conversion of the date layout
-// is as wide as its fixed field, and the separators are the date part's.
-constexpr bool ScanMatchesDateLayout() {
-  for (std::size_t field = kYear; field <= kDay; ++field) {
-    if (kDateScanLayout.widths[field] != kFixedFields[field].length ||
-        (field > kYear && kDateScanLayout.separators[field - 1] != kDateSeparator)) {
-      return false;
-    }
-  }
-  return kDateScanLayout.fieldCount == kDay + 1;
-}
-static_assert(ScanMatchesDateLayout(), "the date part is the zero-padded form of the date scan");
 
 } // namespace
 
@@ -51,13 +36,14 @@ static_assert(ScanMatchesDateLayout(), "the date part is the zero-padded form of
 // its scanner out of line (ScannedDate).
 
 // A text that begins with the zero-padded date "YYYY/MM/DD" scans to the
-// values of its digits (each conversion takes its full width, each
-// separator matches, and nothing after the day is read), so it is read as
-// a whole; every other text is scanned.
+// values of its digits (the date scan is made from the date part's fields,
+// so each conversion takes its full width, each separator matches, and
+// nothing after the day is read), so it is read as a whole; every other
+// text is scanned.
 int32_t TextToDate(const char16_t* text) {
-  DateLayoutFields date;
+  DateFieldValues date;
   if (ReadDateLayout(text, date)) {
-    return FieldsToDayNumber(date.year, date.month, date.day);
+    return FieldsToDayNumber(date[kYear], date[kMonth], date[kDay]);
   }
   return ScannedDate(text);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "layout_readers.h"
 #include "text_blocks.h"
 
 namespace dts {
@@ -11,22 +12,6 @@ namespace {
 
 // The scratch area's capacity, less its terminator.
 constexpr int32_t kScratchUnits = 32;
-
-static_assert(kLayoutUnits == kFixedFields[kSeconds].start + kFixedFields[kSeconds].length,
-              "the whole layout ends with the last field");
-
-// Every field of a text that holds units 0 to 18 with digits in all
-// fourteen units of the six fields reads by FieldToInt as the plain
-// decimal value of its digits: the scratch copy holds exactly those digits,
-// with no white space or sign before them. Such a text is read as a whole.
-bool ReadDigitLayout(const char16_t* text, FixedFieldValues& values) {
-  LayoutFields fields;
-  if (!ReadWholeLayout(text, fields)) {
-    return false;
-  }
-  values = {fields.year, fields.month, fields.day, fields.hours, fields.minutes, fields.seconds};
-  return true;
-}
 
 } // namespace
 
@@ -61,21 +46,25 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+// Every field of a text that holds units 0 to 18 with digits in all
+// fourteen units of the six fields reads by FieldToInt as the plain
+// decimal value of its digits: the scratch copy holds exactly those digits,
+// with no white space or sign before them. Such a text is read as a whole.
 // A text the whole layout does not take is measured up to unit 18. A field
 // that starts within the text reads as FieldToInt of the text from that
 // start, which looks at no unit before it; one that starts on or past the
 // terminator is read from the terminator, as empty.
-FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first) {
+FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
   FixedFieldValues values{};
-  if (ReadDigitLayout(text, values)) {
+  if (ReadWholeLayout(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);
     return values;
   }
   const std::size_t reach = plain::UnitsBeforeTerminator(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
-    const auto start = static_cast<std::size_t>(kFixedFields[field].start);
-    values[field] = FieldToInt(text + std::min(start, reach), 0, kFixedFields[field].length);
+    const FieldPlace& place = kFieldPlaces[field];
+    values[field] = FieldToInt(text + std::min(place.start, reach), 0, static_cast<int32_t>(place.width));
   }
   return values;
 }

@@ -1,23 +1,13 @@
-// The fixed-position fields of the date-time layout "2004/02/29 13:45:07",
-// read as the C runtime's string-to-integer conversion reads a scratch copy
-// of each field.
+// The fixed-position fields of the date-time layout "2004/02/29 13:45:07"
+// (date_layout.h), read as the C runtime's string-to-integer conversion
+// reads a scratch copy of each field.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "date_layout.h"
+
 namespace dts {
-
-struct FixedField {
-  int32_t start;
-  int32_t length;
-};
-
-enum FixedFieldIndex { kYear, kMonth, kDay, kHours, kMinutes, kSeconds, kFixedFieldCount };
-
-constexpr FixedField kFixedFields[kFixedFieldCount] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {17, 2}};
-
-using FixedFieldValues = std::array<int32_t, kFixedFieldCount>;
 
 // The value of the field of `length` units at `start`: the field is copied
 // into a zero-filled scratch area of 33 units (at most `length` units, and
@@ -26,8 +16,8 @@ using FixedFieldValues = std::array<int32_t, kFixedFieldCount>;
 // start or length below 0, or a field reaching past unit 32, copies nothing.
 int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 
-// The six fields by FieldToInt, the year, month and day first; the fields
-// before `first` hold 0.
-FixedFieldValues ReadFixedFields(const char16_t* text, FixedFieldIndex first = kYear);
+// The six fixed fields by FieldToInt, the year, month and day first; the
+// fields before `first` hold 0.
+FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first = kYear);
 
 } // namespace dts

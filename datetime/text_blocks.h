@@ -1,6 +1,5 @@
 // Reading 16-bit text several units at a time: the terminator, leading
-// white space, a bounded copy, the whole "YYYY/MM/DD?hh:mm:ss" layout and
-// its date part "YYYY/MM/DD".
+// white space and a bounded copy.
 //
 // Each function has a plain form in dts::plain that reads one unit at a
 // time, looks at no unit past the terminator and gives the same result;
@@ -15,17 +14,6 @@
 // unit; the bytes it holds before the text and after the terminator decide
 // nothing. A text at an odd address, whose units straddle the groups, is
 // read by the plain forms.
-//
-// The layout readers load eight units at a time at fixed positions from
-// the text's first unit, at most kLayoutUnits of them and at any address,
-// whether they lie before the terminator or not, but only when every byte
-// they load lies in the kPageBytes page that holds the text's first byte
-// (a page is readable as a whole, and no system for x86-64 has smaller
-// pages). A layout is taken only when each of its units passes its check,
-// and the terminator passes none, so what follows the terminator decides
-// nothing. A text whose loads would leave that page is read by the plain
-// forms. Every other load reads units already known to lie before the
-// terminator.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +27,8 @@ constexpr std::size_t kGroupBlocks = 4; // blocks of an aligned group
 constexpr std::size_t kGroupUnits = kGroupBlocks * kBlockUnits;
 constexpr std::size_t kGroupBytes = kGroupUnits * sizeof(char16_t);
 static_assert(kGroupBytes == 64, "a group is one cache line, so it never crosses a page");
+// The smallest page of any system for x86-64; a page is readable as a
+// whole.
 constexpr std::size_t kPageBytes = 4096;
 
 // Unit `position` of a text. A host's records are packed, so its texts may
@@ -47,6 +37,12 @@ inline char16_t UnitAt(const char16_t* text, std::size_t position) {
   char16_t unit;
   std::memcpy(&unit, text + position, sizeof unit);
   return unit;
+}
+
+// Stores `unit` as unit `position` of `out`. A host's output buffer, too,
+// may start at any byte: the unit is copied, not stored as a char16_t.
+inline void StoreUnitAt(char16_t* out, std::size_t position, char16_t unit) {
+  std::memcpy(out + position, &unit, sizeof unit);
 }
 
 // The character classes of the scan, ASCII only: white space is space, tab,
@@ -73,48 +69,12 @@ const char16_t* SkipScanSpace(const char16_t* text);
 // is written.
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 
-// The six fields of the fixed layout "YYYY/MM/DD hh:mm:ss" (the fixed-field
-// table of fixed_fields.h): digits at 0-3, 5-6, 8-9, 11-12, 14-15 and
-// 17-18; the units between them may be anything but the terminator.
-struct LayoutFields {
-  int32_t year;
-  int32_t month;
-  int32_t day;
-  int32_t hours;
-  int32_t minutes;
-  int32_t seconds;
-};
-constexpr std::size_t kLayoutUnits = 19;
-
-// True, with the six values in `fields`, when the text holds units 0 to 18
-// and every one of the fourteen digit positions holds a digit; otherwise
-// false, with `fields` as it was. What follows unit 18 is not looked at.
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
-
-// The date part of the layout as formatted input reads "%4d/%2d/%2d" from a
-// zero-padded date: the year, month and day fields of the fixed-field
-// table, digits at 0-3, 5-6 and 8-9, with kDateSeparator at 4 and 7.
-struct DateLayoutFields {
-  int32_t year;
-  int32_t month;
-  int32_t day;
-};
-constexpr std::size_t kDateLayoutUnits = 10;
-constexpr char16_t kDateSeparator = u'/';
-
-// True, with the three values in `fields`, when units 0 to 9 are the
-// digits and separators of the date part; otherwise false, with `fields`
-// as it was. What follows unit 9 is not looked at.
-bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields);
-
 namespace plain {
 // Looks at no more than `limit` units.
 std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
 bool HoldsUnits(const char16_t* text, std::size_t count);
 const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields);
-bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields);
 } // namespace plain
 
 // The text from `position` on; a text that ends earlier gives its

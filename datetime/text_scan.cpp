@@ -8,7 +8,7 @@ namespace {
 
 // True when the `width` units at `cursor` are all digits, with their value.
 // A digit is no terminator, so nothing past it is read.
-bool FullWidthDigits(const char16_t* cursor, std::size_t width, int32_t* value) {
+bool DigitsFillWidth(const char16_t* cursor, std::size_t width, int32_t* value) {
   uint32_t number = 0;
 #pragma GCC unroll 4
   for (std::size_t i = 0; i < width; ++i) {
@@ -48,9 +48,9 @@ const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int
 }
 
 // One step of the layout: the separator before field `field`, then its
-// conversion. A conversion whose units are all digits at its full width, as
-// in nearly every text of the layouts, skips no white space and reads no
-// sign: its value is that of the digits, read first. Moves `cursor` past
+// conversion. A conversion whose width its digits fill, as in nearly
+// every text of the layouts, skips no white space and reads no sign: its
+// value is that of the digits, read first. Moves `cursor` past
 // what the step read and tells whether it succeeded.
 bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t field, int32_t* values) {
   if (field > 0) {
@@ -60,7 +60,7 @@ bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t fie
     ++cursor;
   }
   const std::size_t width = layout.widths[field];
-  if (FullWidthDigits(cursor, width, &values[field])) {
+  if (DigitsFillWidth(cursor, width, &values[field])) {
     cursor += width;
     return true;
   }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "date_layout.h"
 #include "text_blocks.h"
 
 namespace dts {
@@ -19,8 +20,22 @@ struct ScanLayout {
   char16_t separators[3];
 };
 
-inline constexpr ScanLayout kDateScanLayout = {3, {4, 2, 2, 0}, {u'/', u'/', 0}};    // %4d/%2d/%2d
-inline constexpr ScanLayout kTimeScanLayout = {4, {2, 2, 2, 2}, {u':', u':', u'.'}}; // %2d:%2d:%2d.%2d
+// The fields `first` to first + count - 1 of the date-time layout
+// (date_layout.h), each as wide as its field.
+constexpr ScanLayout ScanLayoutOf(std::size_t first, std::size_t count) {
+  ScanLayout layout{static_cast<uint8_t>(count), {}, {}};
+  for (std::size_t field = 0; field < count; ++field) {
+    layout.widths[field] = static_cast<uint8_t>(kFieldPlaces[first + field].width);
+    if (field > 0) {
+      layout.separators[field - 1] = kFieldPlaces[first + field].separator;
+    }
+  }
+  return layout;
+}
+
+inline constexpr ScanLayout kDateScanLayout = ScanLayoutOf(kYear, kDateFieldCount); // %4d/%2d/%2d
+inline constexpr ScanLayout kTimeScanLayout =
+    ScanLayoutOf(kHours, kLayoutFieldCount - kHours); // %2d:%2d:%2d.%2d
 
 // Works through the layout from left to right, as formatted input does:
 // a conversion skips white space (not counted toward its width), then takes

@@ -25,9 +25,7 @@ void Require(bool condition) {
   }
 }
 
-using catalog::kResultBytes;
 using catalog::TakesText;
-using catalog::WritesText;
 using core_test::NodeOf;
 
 // The node a position names: position 1 the first node even when there is
@@ -78,15 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t status = records.Call(function);
   if (nodes == 0) {
     Require(status == UFStatusArgumentMissing);
-    Require(records.StrayWrite(0, false).empty());
+    Require(records.StrayWrite(0, harness::OutputBuffer::kUntouched).empty());
   } else {
     Require(status == UFStatusOk);
-    Require(records.StrayWrite(kResultBytes[function], WritesText(function)).empty());
-    if (function == 5) {
+    Require(records.StrayWriteOf(function).empty());
+    if (function == catalog::kDateTimeToDate) {
       Require(records.ResultInt32(0) == day);
-    } else if (function == 6) {
+    } else if (function == catalog::kDateTimeToTime) {
       Require(records.ResultInt32(0) == seconds);
-    } else if (function == 7 && seconds >= 0 && seconds < 86400) {
+    } else if (function == catalog::kDateTimeToSeconds && seconds >= 0 && seconds < 86400) {
       Require(records.ResultNumber() == seconds * 100.0);
     }
   }
@@ -94,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // An index past the table calls no routine and writes nothing.
   if (index >= uf::kFunctionCount) {
     Require(records.Call(index) == UFStatusArgumentMissing);
-    Require(records.StrayWrite(0, false).empty());
+    Require(records.StrayWrite(0, harness::OutputBuffer::kUntouched).empty());
   }
   Require(UF12CallMemCalcFunction(index, records.Invocation()) == UFStatusNoMemCalc);
 

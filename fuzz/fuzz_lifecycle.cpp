@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       records.AddText(text);
       records.ProvideOutputBuffer();
       Require(records.Call(function) == UFStatusOk);
-      Require(records.StrayWrite(catalog::kResultBytes[function], catalog::WritesText(function)).empty());
+      Require(records.StrayWriteOf(function).empty());
       break;
     }
     case 8:

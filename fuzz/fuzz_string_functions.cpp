@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       records.ProvideOutputBuffer();
     }
     Require(records.Call(index) == UFStatusOk);
-    Require(records.StrayWrite(kResultBytes[index], WritesText(index)).empty());
+    Require(records.StrayWriteOf(index).empty());
     switch (index) {
     case kDTSToDateW:
       date = records.ResultInt32(0);
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   empty.ProvideOutputBuffer();
   for (uint32_t index = kDTSToDateW; index < kDateTimeToDate; ++index) {
     Require(empty.Call(index) == UFStatusArgumentMissing);
-    Require(empty.StrayWrite(0, false).empty());
+    Require(empty.StrayWrite(0, harness::OutputBuffer::kUntouched).empty());
   }
   return 0;
 }

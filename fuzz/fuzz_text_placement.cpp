@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "datetime/layout_readers.h"
 #include "datetime/text_blocks.h"
 #include "fuzz_input.h"
 #include "guarded_pages.h"
@@ -40,10 +41,6 @@ void Require(bool condition) {
   }
 }
 
-template <typename Fields> bool SameFields(const Fields& a, const Fields& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void CompareCopies(const char16_t* text, std::size_t length, std::size_t limit) {
   // Each copy in a heap block of exactly its units and terminator.
   const std::size_t copied = std::min(length, limit);
@@ -55,14 +52,14 @@ void CompareCopies(const char16_t* text, std::size_t length, std::size_t limit) 
 }
 
 void CompareLayouts(const char16_t* text) {
-  dts::LayoutFields whole{-1, -2, -3, -4, -5, -6};
-  dts::LayoutFields plainWhole = whole;
+  dts::FixedFieldValues whole{-1, -2, -3, -4, -5, -6};
+  dts::FixedFieldValues plainWhole = whole;
   Require(dts::ReadWholeLayout(text, whole) == dts::plain::ReadWholeLayout(text, plainWhole));
-  Require(SameFields(whole, plainWhole));
-  dts::DateLayoutFields date{-1, -2, -3};
-  dts::DateLayoutFields plainDate = date;
+  Require(whole == plainWhole);
+  dts::DateFieldValues date{-1, -2, -3};
+  dts::DateFieldValues plainDate = date;
   Require(dts::ReadDateLayout(text, date) == dts::plain::ReadDateLayout(text, plainDate));
-  Require(SameFields(date, plainDate));
+  Require(date == plainDate);
 }
 
 // Every block reader against its plain form, and the string functions

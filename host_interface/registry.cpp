@@ -19,46 +19,35 @@ using K = ResultKind;
 
 } // namespace
 
+// The rows of function_table.inc, then the terminator row.
 constexpr FunctionRow FunctionTable[kFunctionCount + 1] = {
-    Row<K::kDate, DateOfText>(u"Date DTSToDateW (String)", u"DTSToDateW (!)", 1),
-    Row<K::kString, TimeStringOfText>(u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)", 2),
-    Row<K::kNumber, HundredthsOfText>(u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)", 3),
-    Row<K::kDateTime, DateTimeOfText>(u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)", 4),
-    Row<K::kTime, TimeFieldOfText>(u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)", 5),
-    Row<K::kDate, DateOfDateTime>(u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)", 6),
-    Row<K::kTime, TimeOfDateTime>(u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)", 7),
-    Row<K::kNumber, HundredthsOfDateTime>(u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)",
-                                          8),
+#define DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)                          \
+  Row<K::k##kind, computation>(u"" DTSTRING_PROTOTYPE(name, kind, argument), u"" DTSTRING_TEMPLATE(name),    \
+                               stringId),
+#include "function_table.inc"
+#undef DTSTRING_FUNCTION
     {nullptr, nullptr, 0, K::kDate, nullptr, nullptr, 0, 0},
 };
 
 namespace {
 
-// The word a prototype begins with for each result kind.
-constexpr const char16_t* KindName(ResultKind kind) {
-  constexpr const char16_t* kNames[] = {u"Date", u"Time", u"Number", u"DateTime", u"String"};
-  return kNames[static_cast<std::size_t>(kind)];
-}
+// Each row's index is its place in the table, so that the host's index
+// calls the row it names.
+constexpr std::size_t kRowIndices[] = {
+#define DTSTRING_FUNCTION(index, ...) index,
+#include "function_table.inc"
+#undef DTSTRING_FUNCTION
+};
 
-// Whether each row's prototype begins with the name of its result kind and
-// a space, so that the kind the host reads and the one stored agree.
-constexpr bool PrototypesNameTheirKinds() {
+constexpr bool IndicesAreTheRowsPlaces() {
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
-    const char16_t* name = KindName(FunctionTable[i].resultKind);
-    const char16_t* prototype = FunctionTable[i].prototype;
-    std::size_t unit = 0;
-    for (; name[unit] != 0; ++unit) {
-      if (prototype[unit] != name[unit]) {
-        return false;
-      }
-    }
-    if (prototype[unit] != u' ') {
+    if (kRowIndices[i] != i) {
       return false;
     }
   }
   return true;
 }
-static_assert(PrototypesNameTheirKinds(), "a row's prototype names its result kind");
+static_assert(IndicesAreTheRowsPlaces(), "a row's index is its place in the function table");
 
 unsigned char* Entry(std::size_t index) { return State.catalogEntries + index * kEntrySize; }
 
@@ -101,21 +90,19 @@ unsigned char* BuildCatalog() {
   if (State.catalogEntries == nullptr) {
     return nullptr;
   }
-  // Every byte has a defined value, the terminator entry's included.
+  // Every byte not stored below is zero: the reserved text and word of each
+  // entry, and the whole terminator entry with its null prototype.
   std::memset(State.catalogEntries, 0, kEntryCount * kEntrySize);
-  StoreText(Entry(kFunctionCount), kEntryPrototypeText, nullptr);
   for (std::size_t i = 0; i < kFunctionCount; ++i) {
     const FunctionRow& row = FunctionTable[i];
     unsigned char* entry = Entry(i);
     StoreText(entry, kEntryPrototypeText, DuplicateWideText(row.prototype));
     StoreText(entry, kEntryDescriptionText, DuplicateWideText(MessageTable[i + 1]));
     StoreText(entry, kEntryTemplateText, DuplicateWideText(row.templateText));
-    StoreText(entry, kEntryReservedText, nullptr);
     Store(entry, kEntryFunctionIndex, static_cast<uint32_t>(i));
     Store(entry, kEntryAttributeA, row.attributeA);
     Store(entry, kEntryHasMemCalc, static_cast<uint16_t>(row.memCalcRoutine != nullptr ? 1 : 0));
     Store(entry, kEntryAttributeB, row.attributeB);
-    Store(entry, kEntryReservedWord, static_cast<uint16_t>(0));
   }
   Store(State.catalogHeader, kCatalogEntries, State.catalogEntries);
   Store(State.catalogHeader, kCatalogHeaderWord, kCatalogHeaderWordValue);

@@ -1,5 +1,6 @@
-// The function table, one row per formula function, and the catalog the
-// host reads: a 10-byte header and nine 44-byte entries, all library-owned.
+// The function table, made from function_table.inc, one row per formula
+// function, and the catalog the host reads: a 10-byte header and one 44-byte
+// entry per function and a terminator entry, all library-owned.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,7 @@ struct FunctionRow {
   uint16_t attributeB;
 };
 
-// Eight function rows and an all-null terminator row; the row is the index.
+// The function rows and an all-null terminator row; the row is the index.
 // The description line of row i, loaded from its string id, is
 // MessageTable entry i + 1.
 extern const FunctionRow FunctionTable[kFunctionCount + 1];

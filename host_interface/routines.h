@@ -1,8 +1,8 @@
-// The eight formula functions as the host calls them: each takes the
-// host's invocation, reads its first argument, computes its result from it
-// and stores that result in the encoding of its kind. The function table
-// (registry.cpp) names each function's computation and result kind in its
-// row; Routine makes the routine of the row.
+// The formula functions as the host calls them: each takes the host's
+// invocation, reads its first argument, computes its result from it and
+// stores that result in the encoding of its kind. The function table
+// (function_table.inc) names each function's computation and result kind
+// in its row; Routine makes the routine of the row.
 #pragma once
 
 #include <cstddef>
@@ -39,10 +39,8 @@ inline double HundredthsOfDateTime(const UFArgument* argument) {
 }
 
 template <ResultKind kKind, typename Value> void StoreResult(UFInvocation* invocation, Value value) {
-  if constexpr (kKind == ResultKind::kDate) {
-    StoreDateResult(invocation, value);
-  } else if constexpr (kKind == ResultKind::kTime) {
-    StoreTimeResult(invocation, value);
+  if constexpr (kKind == ResultKind::kDate || kKind == ResultKind::kTime) {
+    StoreInt32Result(invocation, value);
   } else if constexpr (kKind == ResultKind::kNumber) {
     StoreNumberResult(invocation, value);
   } else {

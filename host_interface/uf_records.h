@@ -50,8 +50,13 @@ constexpr std::size_t kArgumentValue = 16; // 8 bytes
 constexpr std::size_t kDateTimeDay = 0;     // int32 DayNumber
 constexpr std::size_t kDateTimeSeconds = 4; // int32 SecondsOfDay
 // UFFunctionCatalog: headerWord (u16) at 0, entries (pointer) at 2, the
-// entries of the eight functions and a terminator entry.
-constexpr std::size_t kFunctionCount = 8;
+// entries of the functions, one for each row of the function table, and a
+// terminator entry.
+constexpr std::size_t kFunctionCount = 0
+#define DTSTRING_FUNCTION(...) +1
+#include "function_table.inc"
+#undef DTSTRING_FUNCTION
+    ;
 constexpr std::size_t kEntryCount = kFunctionCount + 1;
 constexpr std::size_t kCatalogHeaderSize = 10;
 constexpr std::size_t kCatalogHeaderWord = 0;
@@ -107,11 +112,11 @@ inline const char16_t* ArgumentText(const UFArgument* node) {
   return text != nullptr ? text : kEmpty;
 }
 
-inline void StoreDateResult(UFInvocation* invocation, int32_t dayNumber) {
-  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, dayNumber);
-}
-inline void StoreTimeResult(UFInvocation* invocation, int32_t secondsOfDay) {
-  uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, secondsOfDay);
+// A Date or a Time result is one 32-bit value, the day number or the
+// seconds of the day, in the result area's first four bytes; the bytes
+// after it keep what the host put there.
+inline void StoreInt32Result(UFInvocation* invocation, int32_t value) {
+  uf::Store(invocation, uf::kInvocationResultArea, value);
 }
 inline void StoreDateTimeResult(UFInvocation* invocation, int32_t dayNumber, int32_t secondsOfDay) {
   uf::Store(invocation, uf::kInvocationResultArea + uf::kDateTimeDay, dayNumber);

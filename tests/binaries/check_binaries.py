@@ -10,7 +10,10 @@ licence, the self-contained function reference, tools/ufhost, the locale
 library in locale-library/ and (Linux) the valgrind suppression file,
 nothing more.
 
-Usage: check_binaries.py pe|elf BUILD_DIR CMAKE
+The entry points are the library's exports as its version script names
+them, passed by the build as one comma-separated argument.
+
+Usage: check_binaries.py pe|elf BUILD_DIR CMAKE ENTRY_POINT,...
 """
 
 import pathlib
@@ -19,10 +22,6 @@ import subprocess
 import sys
 import tempfile
 
-ENTRY_POINTS = sorted([
-    "UF12GetFunctionDefinitions", "UF12CallFunction", "UF12CallMemCalcFunction", "UF12ErrorRecovery",
-    "UFInitialize", "UFTerminate", "UFGetVersion", "UFStartJob", "UFEndJob", "UFSetProductLocale",
-])
 LOCALE_ORDINALS = [50, 51, 53]
 LOCALE_OPERATIONS = ["CloseResourceModule", "LoadResourceString", "OpenResourceModule"]
 
@@ -57,7 +56,7 @@ def shown(value):
     return str(value)
 
 
-def check_pe(checks, bin_dir, modules):
+def check_pe(checks, bin_dir, modules, entry_points):
     import pefile
 
     def load(name):
@@ -83,7 +82,7 @@ def check_pe(checks, bin_dir, modules):
         return {dll: sorted(functions) for dll, functions in found.items()}
 
     library = load("dtstring.dll")
-    checks.expect("dtstring.dll exports the ten entry points by name, nothing else", ENTRY_POINTS,
+    checks.expect("dtstring.dll exports the ten entry points by name, nothing else", entry_points,
                   exports(library))
     checks.expect("dtstring.dll imports from brennic-1-0.dll the ordinals 50, 51, 53 and no names",
                   [f"#{ordinal}" for ordinal in LOCALE_ORDINALS],
@@ -102,7 +101,7 @@ def check_pe(checks, bin_dir, modules):
         checks.expect(f"{name} exports nothing", [], exports(module))
 
 
-def check_elf(checks, bin_dir, modules, prefix):
+def check_elf(checks, bin_dir, modules, prefix, entry_points):
     from elftools.elf.dynamic import DynamicSection
     from elftools.elf.elffile import ELFFile
     from elftools.elf.sections import SymbolTableSection
@@ -139,7 +138,7 @@ def check_elf(checks, bin_dir, modules, prefix):
     needed = dynamic("DT_NEEDED", "needed")
     runpath = dynamic("DT_RUNPATH", "runpath")
     library = bin_dir / "libdtstring.so"
-    checks.expect("libdtstring.so defines exactly the ten entry points", ENTRY_POINTS, inspect(library, defined))
+    checks.expect("libdtstring.so defines exactly the ten entry points", entry_points, inspect(library, defined))
     checks.expect("libbrennic-1-0.so defines exactly its three operations", LOCALE_OPERATIONS,
                   inspect(bin_dir / "libbrennic-1-0.so", defined))
     checks.expect("libdtstring.so needs libbrennic-1-0.so and the C library only",
@@ -157,9 +156,10 @@ def check_elf(checks, bin_dir, modules, prefix):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("pe", "elf"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("pe", "elf") or not sys.argv[4]:
         sys.exit(__doc__.strip().splitlines()[-1])
     file_format, build_dir, cmake = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3]
+    entry_points = sorted(sys.argv[4].split(","))
     bin_dir = build_dir / "bin"
     if file_format == "pe":
         library, locale_library, ufhost, suffix = "dtstring.dll", "brennic-1-0.dll", "ufhost.exe", ".dll"
@@ -197,9 +197,9 @@ def main():
         checks.expect("the installed functions.html holds the playground and the library's module",
                       [True, True], ['id="playground-control"' in page, 'id="dtstring-module"' in page])
         if file_format == "pe":
-            check_pe(checks, bin_dir, modules)
+            check_pe(checks, bin_dir, modules, entry_points)
         else:
-            check_elf(checks, bin_dir, modules, prefix)
+            check_elf(checks, bin_dir, modules, prefix, entry_points)
 
     if checks.failed:
         print(f"{checks.failed} of {checks.made} checks failed")

@@ -23,8 +23,6 @@ public:
   // The text and its terminator, whose last byte lies `gap` bytes before
   // the guard page behind (with a gap of 1, the text starts at an odd byte).
   const char16_t* BeforeEnd(std::u16string_view text, std::size_t gap);
-  // Room for the texts, terminators included.
-  std::size_t CapacityUnits() const { return readableBytes_ / sizeof(char16_t); }
 
 private:
   const char16_t* Place(std::u16string_view text, std::size_t firstByte);

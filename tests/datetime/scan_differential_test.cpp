@@ -18,6 +18,7 @@
 #include "datetime/calendar.h"
 #include "datetime/date_time_text.h"
 #include "datetime/fixed_fields.h"
+#include "datetime/layout_readers.h"
 #include "datetime/text_blocks.h"
 #include "datetime/text_scan.h"
 #include "platform_scan.h"
@@ -228,12 +229,12 @@ void CompareField(const std::u16string& text, std::size_t start, std::size_t len
   }
 }
 
-struct FieldPlace {
+struct ProbedField {
   std::size_t start;
   std::size_t length;
 };
 // The fixed positions of the date-time layout and a few others.
-constexpr FieldPlace kFieldPlaces[] = {{0, 4}, {5, 2}, {8, 2}, {0, 2}, {1, 3}, {2, 6}};
+constexpr ProbedField kProbedFields[] = {{0, 4}, {5, 2}, {8, 2}, {0, 2}, {1, 3}, {2, 6}};
 
 void RunLayout(const ScanLayout& layout, platform_scan::Format format, uint64_t seed, Tally& scans,
                Tally& fields) {
@@ -242,7 +243,7 @@ void RunLayout(const ScanLayout& layout, platform_scan::Format format, uint64_t 
     const std::u16string text =
         generator.Below(4) == 0 ? TokenSoup(generator) : NearLayout(generator, layout);
     CompareScan(text, layout, format, scans);
-    for (const FieldPlace& place : kFieldPlaces) {
+    for (const ProbedField& place : kProbedFields) {
       CompareField(text, place.start, place.length, fields);
     }
   }
@@ -278,12 +279,11 @@ TEST(FixedFieldsTest, DigitLayoutAndFieldReaderAgreeWithFieldToInt) {
     const auto stored = ExactCopy(text);
     FixedFieldValues expected{};
     for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
-      expected[field] = FieldToInt(stored.get(), kFixedFields[field].start, kFixedFields[field].length);
+      expected[field] = FieldToInt(stored.get(), static_cast<int32_t>(kFieldPlaces[field].start),
+                                   static_cast<int32_t>(kFieldPlaces[field].width));
     }
-    LayoutFields layout{};
-    const bool fastTaken = ReadWholeLayout(stored.get(), layout);
-    const FixedFieldValues fast = {layout.year,  layout.month,   layout.day,
-                                   layout.hours, layout.minutes, layout.seconds};
+    FixedFieldValues fast{};
+    const bool fastTaken = ReadWholeLayout(stored.get(), fast);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
     FixedFieldValues clock = expected;
@@ -314,13 +314,13 @@ TEST(DateLayoutTest, ZeroPaddedDatesReadAsTheScanReadsThem) {
     const auto stored = ExactCopy(text);
     int32_t scanned[3] = {1, 1, 1};
     const int count = ScanFields(stored.get(), kDateScanLayout, scanned);
-    DateLayoutFields date{};
+    DateFieldValues date{};
     const bool fastTaken = ReadDateLayout(stored.get(), date);
     taken += fastTaken ? 1 : 0;
     ++tally.texts;
     const int32_t expected = FieldsToDayNumber(scanned[0], scanned[1], scanned[2]);
-    const bool sameFields = !fastTaken || (count == 3 && date.year == scanned[0] &&
-                                           date.month == scanned[1] && date.day == scanned[2]);
+    const bool sameFields = !fastTaken || (count == 3 && date[kYear] == scanned[0] &&
+                                           date[kMonth] == scanned[1] && date[kDay] == scanned[2]);
     if (!sameFields || TextToDate(stored.get()) != expected) {
       tally.Difference("\"" + Printable(text) + "\": scan " + Values(count, scanned) +
                        (fastTaken ? ", read whole" : ""));

@@ -7,42 +7,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "datetime/text_blocks.h"
-#include "guarded_pages.h"
 #include "guarded_records.h"
+#include "text_placements.h"
 
 namespace {
 
 using harness::Printable;
-
-// Places a text (with its terminator) everywhere the tests read one, and
-// hands each placement to `read` with a description of where it lies.
-class Placements {
-public:
-  template <typename Read> void ForEach(std::u16string_view text, Read read) {
-    read(pages_.AtEnd(text), std::string("ending at a guard page"));
-    for (std::size_t shift = 0; shift < kPageStartShifts; ++shift) {
-      read(pages_.AtStart(text, shift), std::to_string(shift) + " units after a guard page");
-    }
-    for (std::size_t shift = 0; shift < kHeapShifts; ++shift) {
-      std::unique_ptr<char16_t[]> block(new char16_t[shift + text.size() + 1]);
-      std::copy(text.begin(), text.end(), block.get() + shift);
-      block[shift + text.size()] = 0;
-      read(block.get() + shift, "in a heap block of its length, " + std::to_string(shift) + " units in");
-    }
-  }
-
-private:
-  // Every unit position within a 64-byte group, and within a 16-byte block.
-  static constexpr std::size_t kPageStartShifts = 32;
-  static constexpr std::size_t kHeapShifts = 8;
-  GuardedPages pages_{2};
-};
 
 // Units that are no terminator, among them some with a zero byte and some
 // that equal the terminator in one byte only.
@@ -194,169 +168,6 @@ TEST(CopyTextPrefix, WritesWhatThePlainCopyWritesAndNothingElse) {
         }
       }
     });
-  }
-}
-
-// --- The whole layout ------------------------------------------------------
-
-using LayoutReader = bool (*)(const char16_t*, dts::LayoutFields&);
-
-constexpr dts::LayoutFields kUntouched = {-7, -7, -7, -7, -7, -7};
-
-struct LayoutResult {
-  bool taken;
-  dts::LayoutFields fields;
-  bool operator==(const LayoutResult& other) const {
-    const dts::LayoutFields& a = fields;
-    const dts::LayoutFields& b = other.fields;
-    return taken == other.taken && a.year == b.year && a.month == b.month && a.day == b.day &&
-           a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds;
-  }
-};
-
-LayoutResult Read(LayoutReader read, const char16_t* text) {
-  LayoutResult result{false, kUntouched};
-  result.taken = read(text, result.fields);
-  return result;
-}
-
-std::string Describe(const LayoutResult& result) {
-  const dts::LayoutFields& f = result.fields;
-  return (result.taken ? "taken: " : "not taken: ") + std::to_string(f.year) + " " + std::to_string(f.month) +
-         " " + std::to_string(f.day) + " " + std::to_string(f.hours) + " " + std::to_string(f.minutes) + " " +
-         std::to_string(f.seconds);
-}
-
-// The date part's reader, as a result of the same kind: the clock fields
-// stay untouched.
-using DateReader = bool (*)(const char16_t*, dts::DateLayoutFields&);
-
-LayoutResult Read(DateReader read, const char16_t* text) {
-  dts::DateLayoutFields date{kUntouched.year, kUntouched.month, kUntouched.day};
-  LayoutResult result{read(text, date), kUntouched};
-  result.fields.year = date.year;
-  result.fields.month = date.month;
-  result.fields.day = date.day;
-  return result;
-}
-
-// A reader gives what its plain form gives on the text at `placed`.
-template <typename Reader>
-void ExpectSame(Reader read, Reader readPlainly, const char16_t* placed, const std::string& what) {
-  const LayoutResult expected = Read(readPlainly, placed);
-  const LayoutResult result = Read(read, placed);
-  ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", plain " << Describe(expected);
-}
-
-// Both readers, wherever the text lies, give what their plain forms give.
-void ExpectLikePlain(Placements& placements, std::u16string_view text) {
-  placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
-    const std::string what = "\"" + Printable(text) + "\" " + where;
-    ExpectSame(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, placed, what);
-    ExpectSame(dts::ReadDateLayout, dts::plain::ReadDateLayout, placed, "date part of " + what);
-  });
-}
-
-struct LayoutCase {
-  const char16_t* text;
-  LayoutResult expected;
-};
-
-const LayoutCase kLayoutCases[] = {
-    {u"2004/02/29 13:45:07", {true, {2004, 2, 29, 13, 45, 7}}},
-    {u"2004/02/29 13:45:07.25 and more", {true, {2004, 2, 29, 13, 45, 7}}},
-    {u"0000/00/00T00:00:00", {true, {0, 0, 0, 0, 0, 0}}},
-    {u"9999/99/99\uFFFF99:99:99", {true, {9999, 99, 99, 99, 99, 99}}},
-    {u"1582/10/15/08:09:10", {true, {1582, 10, 15, 8, 9, 10}}},
-    {u"2004/02/29 13:45:0", {false, kUntouched}},
-    {u"2004/02/29", {false, kUntouched}},
-    {u"", {false, kUntouched}},
-    {u" 2004/02/29 13:45:07", {false, kUntouched}},
-    {u"2004-02-29 13.45.07", {true, {2004, 2, 29, 13, 45, 7}}},
-    {u"2004\uFFFF02\u003002T13\u0100"
-     u"45 07",
-     {true, {2004, 2, 2, 13, 45, 7}}},
-    {u"2004/2/29 13:45:07", {false, kUntouched}},
-    {u"2004/02/29 1:45:07 ", {false, kUntouched}},
-    {u"2004/02/29 +1:45:07", {false, kUntouched}},
-    {u"2004/02/29 13:45:\u0660\u0667", {false, kUntouched}},
-};
-
-// A reader and its plain form each give every case's result.
-template <typename Reader, std::size_t kCases>
-void ExpectCases(const LayoutCase (&cases)[kCases], Reader read, Reader readPlainly) {
-  for (const LayoutCase& layoutCase : cases) {
-    EXPECT_TRUE(Read(read, layoutCase.text) == layoutCase.expected)
-        << "on \"" << Printable(layoutCase.text) << "\"";
-    EXPECT_TRUE(Read(readPlainly, layoutCase.text) == layoutCase.expected)
-        << "plain on \"" << Printable(layoutCase.text) << "\"";
-  }
-}
-
-TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
-  ExpectCases(kLayoutCases, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
-}
-
-// The date part: digits at their places and '/' between them; nothing
-// after the day counts.
-const LayoutCase kDateCases[] = {
-    {u"2004/02/29", {true, {2004, 2, 29, -7, -7, -7}}},
-    {u"0000/00/00x", {true, {0, 0, 0, -7, -7, -7}}},
-    {u"9999/99/99 13:45:07", {true, {9999, 99, 99, -7, -7, -7}}},
-    {u"2004/02/2", {false, kUntouched}},
-    {u"2004-02-29", {false, kUntouched}},
-    {u"2004/02\u002F2\u0660", {false, kUntouched}},
-    {u" 2004/02/29", {false, kUntouched}},
-    {u"2004/2/29", {false, kUntouched}},
-    {u"+004/02/29", {false, kUntouched}},
-    {u"", {false, kUntouched}},
-};
-
-TEST(ReadDateLayout, TakesTheZeroPaddedDateAlone) {
-  ExpectCases(kDateCases, dts::ReadDateLayout, dts::plain::ReadDateLayout);
-}
-
-// Units to put into each position of the layout: digits and separators,
-// their neighbours, and units that match one of them in one byte only.
-constexpr char16_t kLayoutProbes[] = {u'0',   u'5',   u'9',   u'/',   u':',   u'/' - 1, u'9' + 1, u' ',
-                                      u'+',   u'-',   u'a',   0,      0x0130, 0x012F,   0x013A,   0x3030,
-                                      0x8030, 0xFF30, 0x00FF, 0x0660, 0xFF10, 0xFFFF,   0x7FFF,   0x8000};
-
-TEST(LayoutReaders, AgreeWithThePlainFormsOnEveryUnitInEveryPosition) {
-  Placements placements;
-  for (const char16_t* base : {u"2004/02/29 13:45:07", u"1999/12/31T23:59:59.99"}) {
-    const std::u16string text(base);
-    for (std::size_t length = 0; length <= text.size(); ++length) {
-      ExpectLikePlain(placements, text.substr(0, length));
-    }
-    for (std::size_t position = 0; position < dts::kLayoutUnits; ++position) {
-      for (char16_t probe : kLayoutProbes) {
-        std::u16string changed = text;
-        changed[position] = probe;
-        ExpectLikePlain(placements, changed);
-      }
-    }
-  }
-}
-
-TEST(LayoutReaders, AgreeWithThePlainFormsOnRandomTextsNearTheLayout) {
-  std::mt19937 random(20261223);
-  std::uniform_int_distribution<std::size_t> probe(0, std::size(kLayoutProbes) - 1);
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::uniform_int_distribution<int> percent(0, 99);
-  const std::u16string layout = u"0000/00/00 00:00:00";
-  Placements placements;
-  for (int round = 0; round < 3000; ++round) {
-    std::u16string text = layout;
-    for (char16_t& unit : text) {
-      if (unit == u'0') {
-        unit = static_cast<char16_t>(u'0' + digit(random));
-      }
-      if (percent(random) < 3) {
-        unit = kLayoutProbes[probe(random)];
-      }
-    }
-    ExpectLikePlain(placements, text);
   }
 }
 

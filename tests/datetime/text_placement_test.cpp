@@ -1,7 +1,8 @@
 // The five string functions on texts placed as a host may place them: the
 // host's records are packed, so a text may start at any byte, odd ones
 // too, and may end with its terminator as the last unit (or byte) before a
-// page that can't be read. Wherever a text lies, every function gives what
+// page that can't be read; the String function's output buffer, too, may
+// start at any byte. Wherever a text lies, every function gives what
 // it gives for the same text in an aligned heap block of its own, and reads
 // nothing outside the text: a read past a guard page faults in every
 // build, one past a heap block of the text's exact length is reported by
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -147,6 +149,51 @@ TEST(TextPlacementTest, EveryReadingPathAtOddAddressesAndPageEnds) {
 // Every length up to 40 units: prefixes of a full text, which end in each
 // field, and texts of white space alone, which the skip reads to their
 // terminator.
+// The units that DTSToTimeStringW writes into an output buffer that starts
+// `shift` bytes into a block of unwritten bytes, up to and with their
+// terminator; the bytes around them must stay unwritten.
+std::u16string TimeStringIntoBufferAt(const char16_t* text, std::size_t shift) {
+  constexpr unsigned char kUnwrittenByte = 0x7E;
+  constexpr std::size_t kBufferBytes = host_layout::kStringResultUnits * sizeof(char16_t);
+  std::vector<unsigned char> block(shift + kBufferBytes + kGroupBytes, kUnwrittenByte);
+  HostCall records(core_test::CallCore, 0);
+  records.AddValue(reinterpret_cast<uintptr_t>(text));
+  host_layout::StoreAt<unsigned char*>(records.Invocation(), host_layout::kInvocationResultArea,
+                                       block.data() + shift);
+  EXPECT_EQ(records.Call(kDTSToTimeStringW), host_layout::kStatusOk);
+  std::u16string written;
+  std::size_t end = shift;
+  for (char16_t unit = 1; unit != 0 && end < shift + kBufferBytes; end += sizeof unit) {
+    std::memcpy(&unit, block.data() + end, sizeof unit);
+    written += unit;
+  }
+  const auto unwritten = [](unsigned char byte) { return byte == kUnwrittenByte; };
+  EXPECT_TRUE(std::all_of(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(shift), unwritten) &&
+              std::all_of(block.begin() + static_cast<std::ptrdiff_t>(end), block.end(), unwritten))
+      << "bytes written outside the text, buffer at byte " << shift;
+  written.pop_back();
+  return written;
+}
+
+// A host's output buffer, too, may start at any byte: DTSToTimeStringW
+// writes the same text into a buffer at each byte of an 8-byte word, odd
+// ones among them, as into an aligned one, and nothing around it; from a
+// text at an even address (the block copy) and at an odd one (the plain
+// copy).
+TEST(TextPlacementTest, TimeStringIntoOutputBuffersAtEveryByte) {
+  for (const std::u16string& text : PathTexts()) {
+    const ExactBlock aligned(text, 0);
+    const std::u16string expected = Evaluate(kDTSToTimeStringW, aligned.Text(), 0).text;
+    for (std::size_t textShift : {0u, 1u}) {
+      const ExactBlock placed(text, textShift);
+      for (std::size_t shift = 0; shift < 8; ++shift) {
+        ASSERT_EQ(TimeStringIntoBufferAt(placed.Text(), shift), expected)
+            << "on \"" << Printable(text) << "\" at byte " << textShift << ", buffer at byte " << shift;
+      }
+    }
+  }
+}
+
 TEST(TextPlacementTest, EveryLengthToFortyUnits) {
   GuardedPages pages(1);
   const std::u16string full = u"2004/02/29 13:45:07.25 and some more u";

@@ -63,7 +63,7 @@ struct OwnCalls {
 
 // Calls `index` on its records: it must succeed and write its result alone.
 bool Succeeds(HostCall& call, uint32_t index) {
-  return call.Call(index) == UFStatusOk && call.StrayWrite(kResultBytes[index], WritesText(index)).empty();
+  return call.Call(index) == UFStatusOk && call.StrayWriteOf(index).empty();
 }
 
 // Runs every case once; returns the number of wrong results.

@@ -87,13 +87,13 @@ struct WriterCase {
 const WriterCase kWriterCases[] = {
     {"Date",
      [](UFInvocation* invocation) {
-       StoreDateResult(invocation, 0x12345678);
+       StoreInt32Result(invocation, 0x12345678);
        return UFStatusOk;
      },
      {0x78, 0x56, 0x34, 0x12}},
     {"Time",
      [](UFInvocation* invocation) {
-       StoreTimeResult(invocation, -1);
+       StoreInt32Result(invocation, -1);
        return UFStatusOk;
      },
      {0xFF, 0xFF, 0xFF, 0xFF}},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog_functions.h"
 #include "core_call.h"
 #include "host_call_checks.h"
 #include "host_interface/allocation.h"
@@ -27,20 +28,13 @@ using harness::HostCall;
 using harness::Printable;
 using host_layout::LoadAt;
 
-constexpr std::size_t kEntries = 9;
-constexpr std::size_t kEntryLength = 44;
-constexpr std::size_t kAllocationsPerBuild = 1 + 8 * 3; // the array, three texts per entry
+using catalog::kPrototypes;
+using catalog::kTemplates;
 
-const char16_t* const kPrototypes[8] = {
-    u"Date DTSToDateW (String)",       u"String DTSToTimeStringW (String)",
-    u"Number DTSToSecondsW (String)",  u"DateTime DTSToDateTimeW (String)",
-    u"Time DTSToTimeFieldW (String)",  u"Date DateTimeToDate (dateTime)",
-    u"Time DateTimeToTime (dateTime)", u"Number DateTimeToSeconds (dateTime)",
-};
-const char16_t* const kTemplates[8] = {
-    u"DTSToDateW (!)",      u"DTSToTimeStringW (!)", u"DTSToSecondsW (!)",  u"DTSToDateTimeW (!)",
-    u"DTSToTimeFieldW (!)", u"DateTimeToDate (!)",   u"DateTimeToTime (!)", u"DateTimeToSeconds (!)",
-};
+constexpr std::size_t kEntries = catalog::kFunctionCount + 1;
+constexpr std::size_t kEntryLength = 44;
+constexpr std::size_t kAllocationsPerBuild =
+    1 + catalog::kFunctionCount * 3; // the array, three texts per entry
 
 // Entry text fields, in the order a build copies them.
 constexpr std::size_t kPrototypeField = 0;
@@ -234,7 +228,7 @@ TEST_F(CatalogTest, EveryFailedAllocationOfABuildIsSurvived) {
       for (std::size_t i = 0; i < kFunctionCount; ++i) {
         EXPECT_TRUE(EntryHolds(i, u"first", i == row ? kCopyOrder[(failing - 1) % 3] : SIZE_MAX));
       }
-      EXPECT_EQ(TextAt(8, kPrototypeField), nullptr);
+      EXPECT_EQ(TextAt(kFunctionCount, kPrototypeField), nullptr);
     }
     EXPECT_EQ(Log.sizes.size(), failing == 0 ? 1 : kAllocationsPerBuild);
     uf::ReleaseCatalog();
@@ -283,28 +277,28 @@ TEST_F(CatalogTest, DuplicateWideTextCopiesUpToTheTerminator) {
 // shows.
 TEST(DispatchTest, EachIndexReachesItsRoutine) {
   using K = ResultKind;
-  UFStatus (*const routines[8])(UFInvocation*) = {
-      Routine<K::kDate, DateOfText>,         Routine<K::kString, TimeStringOfText>,
-      Routine<K::kNumber, HundredthsOfText>, Routine<K::kDateTime, DateTimeOfText>,
-      Routine<K::kTime, TimeFieldOfText>,    Routine<K::kDate, DateOfDateTime>,
-      Routine<K::kTime, TimeOfDateTime>,     Routine<K::kNumber, HundredthsOfDateTime>};
-  for (uint32_t index = 0; index < 8; ++index) {
+  UFStatus (*const routines[])(UFInvocation*) = {
+#define DTSTRING_FUNCTION(index, name, kind, argument, computation, ...) Routine<K::k##kind, computation>,
+#include "host_interface/function_table.inc"
+#undef DTSTRING_FUNCTION
+  };
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
     SCOPED_TRACE(testing::Message() << "index " << index);
-    HostCall dispatched = CoreCall(index);
-    HostCall direct = CoreCall(index);
+    HostCall dispatched = CoreCall(index % 8);
+    HostCall direct = CoreCall(index % 8);
     for (HostCall* records : {&dispatched, &direct}) {
-      if (index < 5) {
+      if (catalog::TakesText(index)) {
         records->AddText(u"2004/02/29 13:45:07.25");
       } else {
         records->AddDateTime(2453064, 3661);
       }
-      if (index == 1) {
+      if (catalog::WritesText(index)) {
         records->ProvideOutputBuffer();
       }
     }
     EXPECT_EQ(dispatched.Call(index), UFStatusOk);
     EXPECT_EQ(core_test::RunRoutine(direct, routines[index]), UFStatusOk);
-    if (index == 1) {
+    if (catalog::WritesText(index)) {
       EXPECT_EQ(dispatched.OutputText(), direct.OutputText());
     } else {
       EXPECT_EQ(dispatched.ResultArea(), direct.ResultArea());
@@ -313,7 +307,7 @@ TEST(DispatchTest, EachIndexReachesItsRoutine) {
 }
 
 TEST(DispatchTest, IndexBeyondTheTableOrNoInvocationAnswersSixAndWritesNothing) {
-  for (const uint32_t index : {8u, 9u, 1000u, UINT32_MAX}) {
+  for (const uint32_t index : {uint32_t{kFunctionCount}, uint32_t{kFunctionCount + 1}, 1000u, UINT32_MAX}) {
     SCOPED_TRACE(testing::Message() << "index " << index);
     HostCall records = CoreCall(3);
     records.AddText(u"2004/02/29 13:45:07.25");
@@ -321,7 +315,7 @@ TEST(DispatchTest, IndexBeyondTheTableOrNoInvocationAnswersSixAndWritesNothing) 
     EXPECT_EQ(records.Call(index), UFStatusArgumentMissing);
     EXPECT_TRUE(harness::WroteNothing(records));
   }
-  for (uint32_t index = 0; index < 8; ++index) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
     EXPECT_EQ(UF12CallFunction(index, nullptr), UFStatusArgumentMissing);
   }
 }
@@ -347,7 +341,7 @@ TEST(MessageTest, MessagesAreTheStaticTextsThemselves) {
   for (std::size_t offset = 0; offset < 8; ++offset) {
     SCOPED_TRACE(testing::Message() << "offset " << offset);
     EXPECT_EQ(std::u16string(Recover(0, offset)), u"No Error.");
-    for (uint16_t k = 1; k <= 8; ++k) {
+    for (uint16_t k = 1; k <= kFunctionCount; ++k) {
       EXPECT_EQ(Recover(k, offset), uf::State.descriptionLines[k - 1]);
     }
   }
@@ -358,7 +352,8 @@ TEST(MessageTest, MessagesAreTheStaticTextsThemselves) {
 }
 
 TEST(MessageTest, UnknownIndexOrNoRecordGivesTheEmptyText) {
-  for (const uint16_t index : {uint16_t{9}, uint16_t{10}, uint16_t{255}, uint16_t{0xFFFF}}) {
+  for (const uint16_t index :
+       {uint16_t{kFunctionCount + 1}, uint16_t{kFunctionCount + 2}, uint16_t{255}, uint16_t{0xFFFF}}) {
     const char16_t* text = Recover(index, 1);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text[0], u'\0') << "index " << index;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "catalog_functions.h"
 #include "library_calls.h"
 
 namespace {
@@ -15,26 +17,10 @@ using harness::HostCall;
 using harness::Printable;
 using host::Library;
 using host_layout::LoadAt;
+using namespace catalog;
 
 constexpr std::size_t kEntryLength = 44;
-constexpr uint32_t kFunctionCount = 8;
 constexpr std::size_t kDescriptionCapacity = 150;
-
-struct CatalogRow {
-  const char16_t* prototype;
-  const char16_t* templateText;
-};
-
-constexpr CatalogRow kCatalog[kFunctionCount] = {
-    {u"Date DTSToDateW (String)", u"DTSToDateW (!)"},
-    {u"String DTSToTimeStringW (String)", u"DTSToTimeStringW (!)"},
-    {u"Number DTSToSecondsW (String)", u"DTSToSecondsW (!)"},
-    {u"DateTime DTSToDateTimeW (String)", u"DTSToDateTimeW (!)"},
-    {u"Time DTSToTimeFieldW (String)", u"DTSToTimeFieldW (!)"},
-    {u"Date DateTimeToDate (dateTime)", u"DateTimeToDate (!)"},
-    {u"Time DateTimeToTime (dateTime)", u"DateTimeToTime (!)"},
-    {u"Number DateTimeToSeconds (dateTime)", u"DateTimeToSeconds (!)"},
-};
 
 const unsigned char* Entry(const unsigned char* entries, std::size_t k) { return entries + kEntryLength * k; }
 
@@ -68,7 +54,7 @@ const char16_t* TextField(const unsigned char* entry, std::size_t offset) {
                     : ::testing::AssertionFailure() << "no terminator within " << limit << " units";
 }
 
-TEST(CatalogTest, HeaderAndEntriesCarryTheEightFunctionsInOrder) {
+TEST(CatalogTest, HeaderAndEntriesCarryTheFunctionsInOrder) {
   const unsigned char* header = Library().getFunctionDefinitions();
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(LoadAt<uint16_t>(header, 0), 10);
@@ -78,8 +64,8 @@ TEST(CatalogTest, HeaderAndEntriesCarryTheEightFunctionsInOrder) {
   for (uint32_t k = 0; k < kFunctionCount; ++k) {
     SCOPED_TRACE("entry " + std::to_string(k));
     const unsigned char* entry = Entry(entries, k);
-    EXPECT_TRUE(HoldsText(TextField(entry, 0), kCatalog[k].prototype, 64));
-    EXPECT_TRUE(HoldsText(TextField(entry, 8), kCatalog[k].templateText, 64));
+    EXPECT_TRUE(HoldsText(TextField(entry, 0), kPrototypes[k], 64));
+    EXPECT_TRUE(HoldsText(TextField(entry, 8), kTemplates[k], 64));
     EXPECT_TRUE(IsShortText(TextField(entry, 16), kDescriptionCapacity));
     EXPECT_EQ(TextField(entry, 24), nullptr);
     EXPECT_EQ(LoadAt<uint32_t>(entry, 32), k);
@@ -106,46 +92,43 @@ TEST(CatalogTest, SecondRequestHandsOutTheSameCatalog) {
 }
 
 // The index in each entry reaches the routine its prototype names: one
-// date-time text and one DateTime value tell the eight results apart.
+// date-time text and one DateTime value tell the results apart.
 TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
   enum class Result { Int32, Number, Text };
+  // What each function gives for the text or the DateTime below (the text
+  // result apart).
   struct Probe {
-    const char16_t* prototype;
-    bool takesText;
-    Result result;
-    std::size_t written;
+    uint32_t index;
     double expected;
   };
-  const Probe probes[kFunctionCount] = {
-      {u"Date DTSToDateW (String)", true, Result::Int32, 4, 2453064},
-      {u"String DTSToTimeStringW (String)", true, Result::Text, 0, 0},
-      {u"Number DTSToSecondsW (String)", true, Result::Number, 8, 4950725},
-      {u"DateTime DTSToDateTimeW (String)", true, Result::Int32, 8, 2453064},
-      {u"Time DTSToTimeFieldW (String)", true, Result::Int32, 4, 49507},
-      {u"Date DateTimeToDate (dateTime)", false, Result::Int32, 4, 2451544},
-      {u"Time DateTimeToTime (dateTime)", false, Result::Int32, 4, 3661},
-      {u"Number DateTimeToSeconds (dateTime)", false, Result::Number, 8, 366100},
+  const Probe probes[] = {
+      {kDTSToDateW, 2453064},     {kDTSToTimeStringW, 0},       {kDTSToSecondsW, 4950725},
+      {kDTSToDateTimeW, 2453064}, {kDTSToTimeFieldW, 49507},    {kDateTimeToDate, 2451544},
+      {kDateTimeToTime, 3661},    {kDateTimeToSeconds, 366100},
   };
+  ASSERT_EQ(std::size(probes), kFunctionCount);
   const auto* entries = LoadAt<const unsigned char*>(Library().getFunctionDefinitions(), 2);
-  for (std::size_t k = 0; k < kFunctionCount; ++k) {
-    const Probe& probe = probes[k];
-    SCOPED_TRACE(Printable(probe.prototype));
+  for (const Probe& probe : probes) {
+    const uint32_t k = probe.index;
+    const Result result = WritesText(k)                 ? Result::Text
+                          : kResultKinds[k] == "Number" ? Result::Number
+                                                        : Result::Int32;
+    SCOPED_TRACE(Printable(kPrototypes[k]));
     const unsigned char* entry = Entry(entries, k);
-    ASSERT_TRUE(HoldsText(TextField(entry, 0), probe.prototype, 64));
+    ASSERT_TRUE(HoldsText(TextField(entry, 0), kPrototypes[k], 64));
 
     HostCall call = host::LibraryCall(k);
-    if (probe.takesText) {
+    if (TakesText(k)) {
       call.AddText(u"2004/02/29 13:45:07.25");
     } else {
       call.AddDateTime(2451544, 3661);
     }
-    if (probe.result == Result::Text) {
+    if (result == Result::Text) {
       call.ProvideOutputBuffer();
     }
     ASSERT_EQ(call.Call(LoadAt<uint32_t>(entry, 32)), host_layout::kStatusOk);
-    EXPECT_TRUE(probe.result == Result::Text ? harness::WroteOnlyText(call)
-                                             : harness::WroteOnly(call, probe.written));
-    switch (probe.result) {
+    EXPECT_TRUE(harness::WroteOnlyResultOf(call, k));
+    switch (result) {
     case Result::Int32:
       EXPECT_EQ(call.ResultInt32(0), probe.expected);
       break;
@@ -160,7 +143,7 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
 }
 
 TEST(CatalogTest, CallFunctionBeyondTheCatalogAnswersArgumentMissingAndWritesNothing) {
-  for (const uint32_t index : {8u, 9u, 255u, 0x10000u, 0xFFFFFFFFu}) {
+  for (const uint32_t index : {uint32_t{kFunctionCount}, kFunctionCount + 1u, 255u, 0x10000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE("index " + std::to_string(index));
     HostCall call = host::LibraryCall(index % 8);
     call.AddText(u"2004/02/29 13:45:07.25");
@@ -209,7 +192,8 @@ TEST(ErrorRecoveryTest, DescriptionMessagesAreTheLibrarysOwnTextsNotCopies) {
 }
 
 TEST(ErrorRecoveryTest, MessageIndexesBeyondTheTableGiveTheEmptyText) {
-  for (const int index : {9, 10, 150, 0x8000, 0xFFFF}) {
+  for (const int index :
+       {static_cast<int>(kFunctionCount) + 1, static_cast<int>(kFunctionCount) + 2, 150, 0x8000, 0xFFFF}) {
     SCOPED_TRACE("message " + std::to_string(index));
     EXPECT_TRUE(HoldsText(Message(static_cast<uint16_t>(index)), u"", 1));
   }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "call_path.h"
+
 namespace host {
 namespace {
 
@@ -32,3 +34,9 @@ LibraryEnvironment* const environment =
 const UserFunctionLibrary& Library() { return environment->library(); }
 
 } // namespace host
+
+namespace call_path {
+
+harness::HostCall Records(std::size_t offset) { return host::LibraryCall(offset); }
+
+} // namespace call_path

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "library_state.h"
+#include "library_reset.h"
 #include "state_probe.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the catalog copies and the message texts then hold.
 #include <gtest/gtest.h>
 
-#include "library_state.h"
+#include "library_reset.h"
 #include "state_probe.h"
 
 namespace {
@@ -27,7 +27,8 @@ protected:
   static std::vector<LocaleLibraryCall>& Calls() { return LocaleLibraryDouble().calls; }
   static std::size_t Count(Kind kind) { return LocaleLibraryDouble().Count(kind); }
 
-  // Calls from `first` on are exactly the loads of ids 1 to 8 for `locale`.
+  // Calls from `first` on are exactly the loads of each function's id for
+  // `locale`.
   static void ExpectLoadsFrom(std::size_t first, uint32_t locale) {
     ASSERT_EQ(Calls().size(), first + kFunctionCount);
     for (int32_t id = 1; id <= static_cast<int32_t>(kFunctionCount); ++id) {
@@ -42,7 +43,7 @@ protected:
     }
   }
 
-  // Catalog copies and messages 1 to 8 against the lines of `prefix`, or
+  // Catalog copies and the functions' messages against the lines of `prefix`, or
   // the empty text when `prefix` is null.
   static void ExpectDescriptions(const char16_t* prefix, uint32_t locale) {
     for (std::size_t i = 0; i < kFunctionCount; ++i) {
@@ -115,7 +116,8 @@ void PrintTo(const LocaleChange& change, std::ostream* out) { *out << change.nam
 class LocaleChangeTest : public LifecycleTest, public ::testing::WithParamInterface<LocaleChange> {};
 
 // Started library: a value that differs from the stored one in any of its
-// 32 bits reloads ids 1 to 8 with its low 16 bits and refreshes the copies.
+// 32 bits reloads the functions' ids with its low 16 bits and refreshes the
+// copies.
 TEST_P(LocaleChangeTest, ReloadsAndRefreshesOnlyForAChangedValue) {
   const LocaleChange& change = GetParam();
   ASSERT_EQ(UFInitialize(), 0);

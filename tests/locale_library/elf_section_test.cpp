@@ -59,7 +59,9 @@ void ExpectTableLines(const std::string& file, const DescriptionLines& expected)
     EXPECT_EQ(std::u16string(line), expected[i]) << file << ", id " << i + 1;
   }
   std::u16string_view line;
-  EXPECT_FALSE(packed_lines::Find(units.data(), units.size(), 9, line)) << file << " has no id 9";
+  const auto after = static_cast<char16_t>(expected.size() + 1);
+  EXPECT_FALSE(packed_lines::Find(units.data(), units.size(), after, line))
+      << file << " has no id " << +after;
 }
 
 TEST(ElfStringSectionTest, BuiltFilesCarryTheirLanguagesLines) {

@@ -43,13 +43,15 @@ protected:
                                                                         : std::u16string(buffer.begin(), end);
   }
 
-  // Ids 1 to 8 for `locale` give `expected`, and there is no id 9.
+  // Each function's id for `locale` gives its line of `expected`, and the
+  // id after the last gives none.
   static void ExpectLines(void* handle, uint16_t locale, const DescriptionLines& expected) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(Load(handle, locale, static_cast<int32_t>(i + 1), 150), expected[i])
           << "locale " << locale << ", id " << i + 1;
     }
-    EXPECT_EQ(Load(handle, locale, 9, 150), u"") << "locale " << locale;
+    EXPECT_EQ(Load(handle, locale, static_cast<int32_t>(expected.size() + 1), 150), u"")
+        << "locale " << locale;
   }
 
   HostedLibrary library_;
@@ -106,7 +108,7 @@ TEST_F(LocaleLibraryTest, LoadsTheLocalesLineOrElseTheOwnersOwn) {
       {2055, 4, 150, kGermanLines[3]},  // Swiss German reads the German module
       {1049, 4, 150, kEnglishLines[3]}, // no module for Russian
       {1031, 8, 150, kGermanLines[7]},
-      {1031, 9, 150, u""}, // no such id anywhere
+      {1031, static_cast<int32_t>(kEnglishLines.size() + 1), 150, u""}, // no such id anywhere
       {1031, 0, 150, u""},
       {1031, -1, 150, u""},
       {1031, 0x10000, 150, u""},

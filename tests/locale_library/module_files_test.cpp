@@ -25,7 +25,7 @@ std::u16string Load(void* handle, uint16_t locale, int32_t id) {
   return buffer.data();
 }
 
-// Ids 1 to 8 for `locale` give `expected`.
+// Each function's id for `locale` gives its line of `expected`.
 ::testing::AssertionResult GivesLines(void* handle, uint16_t locale, const DescriptionLines& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (Load(handle, locale, static_cast<int32_t>(i + 1)) != expected[i]) {

@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "catalog_functions.h"
 #include "expected_lines.h"
 
 namespace {
 
 struct Translation {
   uint16_t locale;
-  std::u16string dateTimeString; // the argument of the five string functions
-  std::u16string dateTime;       // the argument of the three DateTime functions
+  std::u16string dateTimeString; // the argument of the functions that take a text
+  std::u16string dateTime;       // the argument of those that take a DateTime
 };
 
 // The English line with the word in its parentheses replaced.
@@ -39,7 +40,8 @@ TEST(LineFilesTest, OnlyTheArgumentWordIsTranslated) {
     }
     ASSERT_NE(translation, nullptr) << language.name;
     for (std::size_t i = 0; i < kEnglishLines.size(); ++i) {
-      const std::u16string& word = i < 5 ? translation->dateTimeString : translation->dateTime;
+      const std::u16string& word =
+          catalog::TakesText(static_cast<uint32_t>(i)) ? translation->dateTimeString : translation->dateTime;
       EXPECT_EQ((*language.lines)[i], Translated(kEnglishLines[i], word))
           << language.name << ", id " << i + 1;
     }

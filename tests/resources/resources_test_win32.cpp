@@ -100,16 +100,17 @@ std::vector<StringTable> StringTables() {
 
 class StringTableTest : public ::testing::TestWithParam<StringTable> {};
 
-// Ids 1 to 8 in the one language and nothing else: block 1 holds ids 0
-// to 15, and there is no other block.
-TEST_P(StringTableTest, HoldsIdsOneToEightInOneLanguage) {
+// Each function's id in the one language and nothing else: block 1 holds
+// ids 0 to 15, and there is no other block.
+TEST_P(StringTableTest, HoldsTheFunctionsIdsInOneLanguage) {
   const StringTable& table = GetParam();
   const ResourceFile file(table.file);
   ASSERT_NE(file.Module(), nullptr);
   EXPECT_EQ(file.StringBlocks(), std::vector<ULONG_PTR>{1});
   EXPECT_EQ(file.FirstBlockLanguages(), std::vector<WORD>{table.language});
   for (UINT id = 0; id < 16; ++id) {
-    EXPECT_EQ(file.String(id), id >= 1 && id <= 8 ? (*table.lines)[id - 1] : kAbsent) << "id " << id;
+    EXPECT_EQ(file.String(id), id >= 1 && id <= table.lines->size() ? (*table.lines)[id - 1] : kAbsent)
+        << "id " << id;
   }
 }
 

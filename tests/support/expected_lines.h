@@ -1,32 +1,24 @@
-// The description lines a host must see, string ids 1 to 8 in catalog
-// order: the library's own English lines and those of every resource
-// module.
+// The description lines a host must see, by string id in catalog order:
+// the library's own English lines and those of every resource module, as
+// the compiler reads the line files the library and the modules are built
+// from (line_files_test checks each translated word, spelled with escapes).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-using DescriptionLines = std::array<std::u16string, 8>;
+#include "catalog_functions.h"
 
-inline const DescriptionLines kEnglishLines = {
-    u"\tDTSToDateW (DateTimeString)",      u"\tDTSToTimeStringW (DateTimeString)",
-    u"\tDTSToSecondsW (DateTimeString)",   u"\tDTSToDateTimeW (DateTimeString)",
-    u"\tDTSToTimeFieldW (DateTimeString)", u"\tDateTimeToDate (dateTime)",
-    u"\tDateTimeToTime (dateTime)",        u"\tDateTimeToSeconds (dateTime)",
-};
+using DescriptionLines = std::array<std::u16string, catalog::kFunctionCount>;
 
-// Spelled with escapes, so the umlauts do not depend on how this file is read.
-inline const DescriptionLines kGermanLines = {
-    u"\tDTSToDateW (DatumZeitZeichenfolge)",        u"\tDTSToTimeStringW (DatumZeitZeichenfolge)",
-    u"\tDTSToSecondsW (DatumZeitZeichenfolge)",     u"\tDTSToDateTimeW (DatumZeitZeichenfolge)",
-    u"\tDTSToTimeFieldW (DatumZeitZeichenfolge)",   u"\tDateTimeToDate (datumZeitGr\u00f6\u00dfe)",
-    u"\tDateTimeToTime (datumZeitGr\u00f6\u00dfe)", u"\tDateTimeToSeconds (datumZeitGr\u00f6\u00dfe)",
-};
-
-// The other languages' lines as the compiler reads their line files, which
-// the modules are built from.
 #define DTSTRING_LINE(id, text) u"" text,
+inline const DescriptionLines kEnglishLines = {
+#include "resources/lines_1033.inc"
+};
+inline const DescriptionLines kGermanLines = {
+#include "resources/lines_1031.inc"
+};
 inline const DescriptionLines kFrenchLines = {
 #include "resources/lines_1036.inc"
 };

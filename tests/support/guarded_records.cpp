@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "catalog_functions.h"
+
 namespace harness {
 namespace {
 
@@ -164,7 +166,13 @@ std::u16string HostCall::OutputText() const {
                          : ReadText(output_.data() + kCanaryUnits, kStringResultUnits, terminated);
 }
 
-std::string HostCall::StrayWrite(std::size_t resultBytes, bool textWritten) const {
+std::string HostCall::StrayWriteOf(uint32_t index) const {
+  return StrayWrite(catalog::kResultBytes[index],
+                    catalog::WritesText(index) ? OutputBuffer::kText : OutputBuffer::kUntouched);
+}
+
+std::string HostCall::StrayWrite(std::size_t resultBytes, OutputBuffer output) const {
+  const bool textWritten = output == OutputBuffer::kText;
   if (arenaBefore_.empty()) {
     return "no call was made";
   }

@@ -24,6 +24,10 @@ namespace harness {
 
 using CallFunction = int32_t (*)(uint32_t index, void* invocation);
 
+// What a call may leave in the host's output buffer: nothing changed, or a
+// terminated text.
+enum class OutputBuffer : bool { kUntouched, kText };
+
 // A record of `length` bytes that starts `offset` bytes past an 8-byte
 // boundary, with guard bytes before and after it. Every byte starts out
 // holding a pattern that varies from byte to byte, so that a shifted or
@@ -98,9 +102,11 @@ public:
 
   // The first host byte or unit the last call changed, told in words, or
   // the empty string when there is none. Only the first `resultBytes` bytes
-  // of the result area may change and, when `textWritten`, the output
+  // of the result area may change and, with OutputBuffer::kText, the output
   // buffer within its 511 units, which must then hold a terminator.
-  std::string StrayWrite(std::size_t resultBytes, bool textWritten) const;
+  std::string StrayWrite(std::size_t resultBytes, OutputBuffer output) const;
+  // The same for a call of catalog function `index`: its result alone.
+  std::string StrayWriteOf(uint32_t index) const;
 
 private:
   unsigned char* Record(std::size_t slot);

@@ -2,22 +2,16 @@
 // what it imports and exports, its catalog with the English lines built
 // in, the host's wrong inputs, and each string function on texts placed at
 // odd addresses and against the end of the module's memory, where a read
-// past the terminator traps.
+// past the terminator traps. The entry points are the library's exports as
+// its version script names them, passed by the build; the catalog is the
+// function table's rows.
 //
-//   node module_test.mjs dtstring.wasm lines_1033.inc
+//   node module_test.mjs dtstring.wasm function_table.inc ENTRY_POINT,...
 import { readFileSync } from "node:fs";
 import { argv, exit } from "node:process";
 
-const [modulePath, linesPath] = argv.slice(2);
-const kEntryPoints = [
-  "UFInitialize", "UFTerminate", "UFGetVersion", "UFStartJob", "UFEndJob", "UFSetProductLocale",
-  "UF12GetFunctionDefinitions", "UF12CallFunction", "UF12CallMemCalcFunction", "UF12ErrorRecovery",
-];
-const kPrototypes = [
-  "Date DTSToDateW (String)", "String DTSToTimeStringW (String)", "Number DTSToSecondsW (String)",
-  "DateTime DTSToDateTimeW (String)", "Time DTSToTimeFieldW (String)", "Date DateTimeToDate (dateTime)",
-  "Time DateTimeToTime (dateTime)", "Number DateTimeToSeconds (dateTime)",
-];
+const [modulePath, tablePath, entryPointList] = argv.slice(2);
+const kEntryPoints = entryPointList.split(",");
 const kTexts = [
   "", " ", "2004/02/29 13:45:07.25", "2004/02/29", "2004-02-29T13:45:07", " 2004/2/9 8:05", "2004/02/30",
   "\uFF12004/02/29", "12345678901234567890", "2004/02/29 13:45:07" + "x".repeat(600), "\t\n\v\f\r 7",
@@ -50,9 +44,12 @@ const readText = (at) => {
   return text;
 };
 
-// The catalog: eight entries, then one with a null prototype.
-const englishLines = [...readFileSync(linesPath, "utf8").matchAll(/DTSTRING_LINE\(\d+, "\\t(.*)"\)/g)]
-  .map((line) => "\t" + line[1]);
+// The catalog: an entry for each row, then one with a null prototype. A
+// row is DTSTRING_FUNCTION(index, name, kind, argument, computation,
+// stringId, "word"): prototype "kind name (argument)", template
+// "name (!)", English line "\tname (word)".
+const kRows = [...readFileSync(tablePath, "utf8").matchAll(
+  /^DTSTRING_FUNCTION\((\d+), (\w+), (\w+), (\w+), \w+, \d+, "(\w+)"\)$/gm)];
 function catalog() {
   const entries = address(library.UF12GetFunctionDefinitions() + 2);
   const listed = [];
@@ -62,7 +59,8 @@ function catalog() {
   }
   return listed;
 }
-const kCatalog = kPrototypes.map((prototype, i) => [prototype, prototype.split(" ")[1] + " (!)", englishLines[i], i]);
+const kCatalog = kRows.map(([, index, name, kind, argument, word]) =>
+  [`${kind} ${name} (${argument})`, `${name} (!)`, `\t${name} (${word})`, Number(index)]);
 expect("the version", library.UFGetVersion(), 0x0c00);
 expect("the catalog before start-up, with empty lines", catalog(), kCatalog.map(([p, t, , i]) => [p, t, "", i]));
 library.UFTerminate();
@@ -93,7 +91,11 @@ function placeText(text, at) {
   view().setUint16(at + 2 * text.length, 0, true);
   return at;
 }
-const results = (at) => kPrototypes.slice(0, 5).map((_, index) => call(index, at, index === 1 ? output : 0));
+// The functions that take a text, each with an output buffer for a String
+// result.
+const kStringFunctions = kRows.filter(([, , , , argument]) => argument === "String")
+  .map(([, index, , kind]) => [Number(index), kind === "String"]);
+const results = (at) => kStringFunctions.map(([index, writesText]) => call(index, at, writesText ? output : 0));
 
 for (const text of kTexts) {
   const reference = results(placeText(text, textBlock));
@@ -104,7 +106,7 @@ for (const text of kTexts) {
 
 // What a host may get wrong.
 const date = placeText("2004/02/29", textBlock);
-expect("an index past the catalog", call(8, date, 0).status, 6);
+expect("an index past the catalog", call(kRows.length, date, 0).status, 6);
 expect("no invocation", library.UF12CallFunction(0, 0), 6);
 expect("no argument node", call(0, null, 0).status, 6);
 expect("a String result without an output buffer", call(1, date, 0).status, 6);
@@ -115,7 +117,8 @@ const message = (index) => {
   view().setUint16(errorInfo + 2, index, true);
   return readText(library.UF12ErrorRecovery(errorInfo));
 };
-expect("messages 0, 1 and 9", [message(0), message(1), message(9)], ["No Error.", englishLines[0], ""]);
+expect("messages 0, 1 and the one past the lines", [message(0), message(1), message(kRows.length + 1)],
+       ["No Error.", kCatalog[0][2], ""]);
 
 library.UFTerminate();
 console.log(failures === 0 ? "all checks passed" : `${failures} checks failed`);

@@ -1,5 +1,6 @@
-// The block readers for a target without SSE2 (the WebAssembly build):
-// each is its plain form, one unit at a time.
+// The block and layout readers for a target without SSE2 (the WebAssembly
+// build): the plain forms alone, one unit at a time.
+#include "layout_readers.h"
 #include "text_blocks.h"
 
 namespace dts {
@@ -16,11 +17,11 @@ std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limi
   return plain::CopyTextPrefix(out, text, limit);
 }
 
-bool ReadWholeLayout(const char16_t* text, LayoutFields& fields) {
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return plain::ReadWholeLayout(text, fields);
 }
 
-bool ReadDateLayout(const char16_t* text, DateLayoutFields& fields) {
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return plain::ReadDateLayout(text, fields);
 }
 

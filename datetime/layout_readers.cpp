@@ -1,0 +1,326 @@
+// The layout readers of layout_readers.h, eight units to a vector with
+// SSE2, which every x86-64 processor has. Their plain twins, one unit at
+// a time, are in layout_readers_plain.cpp.
+#include "layout_readers.h"
+
+#include <emmintrin.h>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "over_reads.h"
+#include "text_blocks.h"
+
+namespace dts {
+
+namespace {
+
+// A layout, the whole one or its date part, is read in loads of eight
+// units, each taken less its pattern, then summed by weights in two rounds
+// of neighbouring lanes. Everything below is made from the field places of
+// date_layout.h; for "YYYY/MM/DD?hh:mm:ss":
+//
+//   unit     0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18
+//   text     Y Y Y Y / M M / D D  ?  h  h  :  m  m  :  s  s
+//   whole    [load 0 ......] [load 1 ............]
+//                                    [load 2 ..............]
+//   date     [load 0 ......]
+//                [load 1 ......]
+//
+// The loads start every eight units, the last one ending with the layout,
+// so no unit past the layout is loaded.
+//
+// 1. Less the pattern: '0' is taken from every digit unit, so a digit
+//    becomes 0 to 9. A unit that its load checks must then not exceed its
+//    limit (a saturating subtraction of the limit leaves 0): 9 for a
+//    digit. A separator of the whole layout may be anything but the
+//    terminator: 1 is taken from it and its limit is 0xFFFE, which only
+//    the terminator exceeds (0 - 1 wraps to 0xFFFF). A separator of the
+//    date part less its own unit must be 0. Each unit of the layout is
+//    checked by the first load that holds it.
+// 2. Multiply-add (pmaddwd: 32-bit lane k is w[2k] v[2k] + w[2k+1] v[2k+1])
+//    of each field's digits in the load that sums it: each 32-bit lane
+//    holds one or two digits of one field, weighted 10 and 1, below 100.
+// 3. The 32-bit lanes of two loads packed to 16 bits (in load order), and
+//    a multiply-add of neighbouring lanes with the weights of their places
+//    in their fields (100 for the high pair of the year): each 32-bit lane
+//    of the result is one field's value.
+//
+// A field is summed by the first load that holds all its units within one
+// lane pair of step 3; each pair sums one field at most. For the layout
+// above, step 3 gives [year, month, day, minutes] and [hours, seconds].
+
+enum class Layout { kWhole, kDate };
+
+constexpr std::size_t UnitsOf(Layout layout) {
+  return layout == Layout::kWhole ? kLayoutUnits : kDateLayoutUnits;
+}
+constexpr std::size_t FieldsOf(Layout layout) {
+  return layout == Layout::kWhole ? kFixedFieldCount : kDateFieldCount;
+}
+constexpr std::size_t LoadsOf(Layout layout) { return (UnitsOf(layout) + kBlockUnits - 1) / kBlockUnits; }
+constexpr std::size_t LoadStart(Layout layout, std::size_t load) {
+  return load + 1 == LoadsOf(layout) ? UnitsOf(layout) - kBlockUnits : load * kBlockUnits;
+}
+static_assert(kDateLayoutUnits >= kBlockUnits, "a layout is at least one load long");
+
+// The units of a load that step 2 sums in one 32-bit lane, and the lanes
+// step 3 sums in one.
+constexpr std::size_t kUnitsPerLane = 2;
+constexpr std::size_t kUnitsPerPair = 2 * kUnitsPerLane;
+constexpr std::size_t kPairsPerLoad = kBlockUnits / kUnitsPerPair;
+constexpr std::size_t kPairsPerVector = 4; // 32-bit lanes of step 3's result
+
+constexpr bool HoldsField(Layout layout, std::size_t load, std::size_t field) {
+  const std::size_t start = LoadStart(layout, load);
+  const std::size_t first = kFieldPlaces[field].start;
+  const std::size_t last = FieldEnd(field) - 1;
+  return first >= start && last < start + kBlockUnits &&
+         (first - start) / kUnitsPerPair == (last - start) / kUnitsPerPair;
+}
+
+// The load that sums field `field`; LoadsOf(layout) when none can.
+constexpr std::size_t SummingLoad(Layout layout, std::size_t field) {
+  std::size_t load = 0;
+  while (load < LoadsOf(layout) && !HoldsField(layout, load, field)) {
+    ++load;
+  }
+  return load;
+}
+
+// The lane pair of step 3, counted over the loads, that sums a field.
+constexpr std::size_t PairOf(Layout layout, std::size_t field) {
+  const std::size_t load = SummingLoad(layout, field);
+  return load * kPairsPerLoad + (kFieldPlaces[field].start - LoadStart(layout, load)) / kUnitsPerPair;
+}
+
+// The field that holds unit `unit` of the layout, or kLayoutFieldCount.
+constexpr std::size_t FieldOfUnit(Layout layout, std::size_t unit) {
+  for (std::size_t field = 0; field < FieldsOf(layout); ++field) {
+    if (unit >= kFieldPlaces[field].start && unit < FieldEnd(field)) {
+      return field;
+    }
+  }
+  return kLayoutFieldCount;
+}
+
+constexpr bool SumsEveryFieldApart(Layout layout) {
+  bool apart = true;
+  for (std::size_t field = 0; field < FieldsOf(layout); ++field) {
+    apart = apart && SummingLoad(layout, field) < LoadsOf(layout);
+    for (std::size_t other = 0; other < field; ++other) {
+      apart = apart && PairOf(layout, other) != PairOf(layout, field);
+    }
+  }
+  return apart;
+}
+static_assert(SumsEveryFieldApart(Layout::kWhole) && SumsEveryFieldApart(Layout::kDate),
+              "every field is summed by a load, each in a lane pair of its own");
+
+// Each unit less its pattern unit must not exceed its limit; a unit that
+// may be anything has the limit kAny.
+struct LanePattern {
+  std::array<uint16_t, kBlockUnits> units;
+  std::array<uint16_t, kBlockUnits> limits;
+};
+constexpr uint16_t kAny = 0xFFFF;
+constexpr uint16_t kNotTheTerminator = 0xFFFE;
+// The mask bits of _mm_movemask_epi8 for all sixteen bytes of a vector.
+constexpr int kEveryByte = 0xFFFF;
+
+constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
+  const std::size_t firstChecked = load == 0 ? 0 : LoadStart(layout, load - 1) + kBlockUnits;
+  LanePattern pattern{};
+  for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
+    const std::size_t unit = LoadStart(layout, load) + lane;
+    const bool checked = unit >= firstChecked;
+    const std::size_t field = FieldOfUnit(layout, unit);
+    if (field < kLayoutFieldCount) {
+      pattern.units[lane] = u'0';
+      pattern.limits[lane] = checked ? 9 : kAny;
+    } else if (layout == Layout::kWhole) {
+      pattern.units[lane] = 1;
+      pattern.limits[lane] = checked ? kNotTheTerminator : kAny;
+    } else {
+      // The separator before the field that follows it.
+      pattern.units[lane] = kFieldPlaces[FieldOfUnit(layout, unit + 1)].separator;
+      pattern.limits[lane] = checked ? 0 : kAny;
+    }
+  }
+  return pattern;
+}
+
+// 10 to the power `exponent`.
+constexpr int16_t PowerOfTen(std::size_t exponent) {
+  return static_cast<int16_t>(exponent == 0 ? 1 : 10 * PowerOfTen(exponent - 1));
+}
+
+// Step-2 lane `lane` of load `load` holds the units from LaneFirst on.
+constexpr std::size_t LaneFirst(Layout layout, std::size_t load, std::size_t lane) {
+  return LoadStart(layout, load) + lane * kUnitsPerLane;
+}
+
+// The field whose digits step-2 lane `lane` of load `load` sums, or
+// kLayoutFieldCount.
+constexpr std::size_t FieldOfLane(Layout layout, std::size_t load, std::size_t lane) {
+  for (std::size_t unit = LaneFirst(layout, load, lane); unit < LaneFirst(layout, load, lane + 1); ++unit) {
+    const std::size_t field = FieldOfUnit(layout, unit);
+    if (field < kLayoutFieldCount && SummingLoad(layout, field) == load) {
+      return field;
+    }
+  }
+  return kLayoutFieldCount;
+}
+
+// The unit of a step-2 lane's field that is the lane's ones digit.
+constexpr std::size_t OnesOfLane(Layout layout, std::size_t load, std::size_t lane) {
+  const std::size_t end = FieldEnd(FieldOfLane(layout, load, lane));
+  const std::size_t laneEnd = LaneFirst(layout, load, lane + 1);
+  return (laneEnd < end ? laneEnd : end) - 1;
+}
+
+// Step 2's weights of a load: each digit that the load sums by its place
+// in its lane, 10 or 1.
+constexpr std::array<int16_t, kBlockUnits> DigitWeightsOf(Layout layout, std::size_t load) {
+  std::array<int16_t, kBlockUnits> weights{};
+  for (std::size_t lane = 0; lane < kBlockUnits; ++lane) {
+    const std::size_t unit = LoadStart(layout, load) + lane;
+    const std::size_t summed = FieldOfLane(layout, load, lane / kUnitsPerLane);
+    if (summed < kLayoutFieldCount && FieldOfUnit(layout, unit) == summed) {
+      weights[lane] = PowerOfTen(OnesOfLane(layout, load, lane / kUnitsPerLane) - unit);
+    }
+  }
+  return weights;
+}
+
+// Step 3's weights of vector `vector`, the packed step-2 lanes of loads
+// 2 x vector and the one after it: each lane by the place of its ones
+// digit in its field.
+constexpr std::array<int16_t, kBlockUnits> LaneWeightsOf(Layout layout, std::size_t vector) {
+  constexpr std::size_t kLanesPerLoad = kBlockUnits / kUnitsPerLane;
+  const std::size_t first = 2 * vector;
+  std::array<int16_t, kBlockUnits> weights{};
+  for (std::size_t packed = 0; packed < kBlockUnits; ++packed) {
+    const std::size_t load = first + packed / kLanesPerLoad;
+    const std::size_t lane = packed % kLanesPerLoad;
+    if (load < LoadsOf(layout) && FieldOfLane(layout, load, lane) < kLayoutFieldCount) {
+      weights[packed] =
+          PowerOfTen(FieldEnd(FieldOfLane(layout, load, lane)) - 1 - OnesOfLane(layout, load, lane));
+    }
+  }
+  return weights;
+}
+
+// The vectors of step 3's sums.
+constexpr std::size_t VectorsOf(Layout layout) { return (LoadsOf(layout) + 1) / 2; }
+static_assert(kPairsPerVector == 2 * kPairsPerLoad, "step 3 packs two loads into one vector");
+
+// The rows row(layout, 0) to row(layout, kCount - 1).
+template <std::size_t kCount, typename Row>
+constexpr std::array<Row, kCount> Rows(Layout layout, Row (*row)(Layout, std::size_t)) {
+  std::array<Row, kCount> rows{};
+  for (std::size_t index = 0; index < kCount; ++index) {
+    rows[index] = row(layout, index);
+  }
+  return rows;
+}
+
+template <Layout kLayout> constexpr auto kPatterns = Rows<LoadsOf(kLayout)>(kLayout, PatternOf);
+template <Layout kLayout> constexpr auto kDigitWeights = Rows<LoadsOf(kLayout)>(kLayout, DigitWeightsOf);
+template <Layout kLayout> constexpr auto kLaneWeights = Rows<VectorsOf(kLayout)>(kLayout, LaneWeightsOf);
+
+template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
+  static_assert(sizeof values == sizeof(__m128i), "one vector");
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values.data()));
+}
+
+// Whether every byte of the layout's loads lies in the page that holds the
+// text's first byte.
+bool LoadsStayInPage(const char16_t* text, Layout layout) {
+  return reinterpret_cast<std::uintptr_t>(text) % kPageBytes <=
+         kPageBytes - UnitsOf(layout) * sizeof(char16_t);
+}
+
+// Step 1 for load `load`, read by LoadInPage of over_reads.h only when
+// LoadsStayInPage (the contract of layout_readers.h): its units less their
+// pattern; lanes beyond their
+// limits leave bits in `excess`.
+template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
+  const LanePattern& pattern = kPatterns<kLayout>[load];
+  const __m128i values = _mm_sub_epi16(LoadInPage(text + LoadStart(kLayout, load)), Lanes(pattern.units));
+  excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
+  return values;
+}
+
+// A fixed number of vectors.
+template <std::size_t kCount> struct Vectors { __m128i lanes[kCount]; };
+
+// Step 2's sums of load `load`, or 0 past the last load.
+template <Layout kLayout, std::size_t kLoad, std::size_t kLoads>
+__m128i DigitSums(const Vectors<kLoads>& values) {
+  if constexpr (kLoad < kLoads) {
+    return _mm_madd_epi16(values.lanes[kLoad], Lanes(kDigitWeights<kLayout>[kLoad]));
+  } else {
+    return _mm_setzero_si128();
+  }
+}
+
+template <Layout kLayout> using FieldSums = Vectors<VectorsOf(kLayout)>;
+
+// Steps 1 to 3 for a text whose loads stay in the page: false when a unit
+// exceeds its limit.
+template <Layout kLayout, std::size_t... kLoad, std::size_t... kVector>
+bool ReadFieldSums(const char16_t* text, FieldSums<kLayout>& sums, std::index_sequence<kLoad...>,
+                   std::index_sequence<kVector...>) {
+  __m128i excess = _mm_setzero_si128();
+  const Vectors<sizeof...(kLoad)> values = {{LessPattern<kLayout>(text, kLoad, excess)...}};
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) != kEveryByte) {
+    return false;
+  }
+  sums = {{_mm_madd_epi16(
+      _mm_packs_epi32(DigitSums<kLayout, 2 * kVector>(values), DigitSums<kLayout, 2 * kVector + 1>(values)),
+      Lanes(kLaneWeights<kLayout>[kVector]))...}};
+  return true;
+}
+
+// 32-bit lane kLane of `lanes`.
+template <std::size_t kLane> int32_t LaneValue(__m128i lanes) {
+  return _mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, static_cast<int>(kLane)));
+}
+
+// Each field from the lane of step 3 that sums it.
+template <Layout kLayout, typename Fields, std::size_t... kField>
+void TakeFields(const FieldSums<kLayout>& sums, Fields& fields, std::index_sequence<kField...>) {
+  fields = {LaneValue<PairOf(kLayout, kField) % kPairsPerVector>(
+      sums.lanes[PairOf(kLayout, kField) / kPairsPerVector])...};
+}
+
+// A layout read in its loads where they stay in the page, else by its
+// plain form.
+template <Layout kLayout, typename Fields>
+bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const char16_t*, Fields&)) {
+  static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
+  if (!LoadsStayInPage(text, kLayout)) {
+    return readPlainly(text, fields);
+  }
+  FieldSums<kLayout> sums;
+  if (!ReadFieldSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                              std::make_index_sequence<VectorsOf(kLayout)>())) {
+    return false;
+  }
+  TakeFields<kLayout>(sums, fields, std::make_index_sequence<FieldsOf(kLayout)>());
+  return true;
+}
+
+} // namespace
+
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
+  return ReadLayout<Layout::kWhole>(text, fields, plain::ReadWholeLayout);
+}
+
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
+  return ReadLayout<Layout::kDate>(text, fields, plain::ReadDateLayout);
+}
+
+} // namespace dts

@@ -1,0 +1,60 @@
+// The plain forms of the layout readers: one unit at a time, the reference
+// that the layout readers of layout_readers.cpp are tested against.
+#include "layout_readers.h"
+
+#include "text_blocks.h"
+
+namespace dts {
+
+namespace plain {
+
+namespace {
+
+// The digits of field `field` at their place, taken into `value` (0 at
+// first) one by one: false at the first unit that is no digit.
+bool ReadDigits(const char16_t* text, std::size_t field, int32_t& value) {
+  for (std::size_t unit = kFieldPlaces[field].start; unit < FieldEnd(field); ++unit) {
+    const char16_t digit = UnitAt(text, unit);
+    if (!IsScanDigit(digit)) {
+      return false;
+    }
+    value = value * 10 + (digit - u'0');
+  }
+  return true;
+}
+
+} // namespace
+
+// Each fixed field in turn, unit by unit, once the text is known to hold
+// them all.
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
+  if (!HoldsUnits(text, kLayoutUnits)) {
+    return false;
+  }
+  FixedFieldValues values{};
+  for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
+    if (!ReadDigits(text, field, values[field])) {
+      return false;
+    }
+  }
+  fields = values;
+  return true;
+}
+
+// The units of the date part in turn, separators and digits, each checked
+// before the next is read: none after a terminator is looked at.
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
+  DateFieldValues values{};
+  for (std::size_t field = 0; field < kDateFieldCount; ++field) {
+    if ((field > 0 && UnitAt(text, FieldEnd(field - 1)) != kFieldPlaces[field].separator) ||
+        !ReadDigits(text, field, values[field])) {
+      return false;
+    }
+  }
+  fields = values;
+  return true;
+}
+
+} // namespace plain
+
+} // namespace dts

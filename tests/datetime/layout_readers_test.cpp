@@ -1,0 +1,177 @@
+// The layout readers against their plain forms, on texts read where a read
+// past their edges faults: ending at the last unit before a guard page,
+// starting at each of 32 units after the page in front of it, and in heap
+// blocks of exactly their length (for AddressSanitizer) at every alignment.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "datetime/layout_readers.h"
+#include "guarded_records.h"
+#include "text_placements.h"
+
+namespace {
+
+using harness::Printable;
+
+using LayoutReader = bool (*)(const char16_t*, dts::FixedFieldValues&);
+
+constexpr dts::FixedFieldValues kUntouched = {-7, -7, -7, -7, -7, -7};
+
+struct LayoutResult {
+  bool taken;
+  dts::FixedFieldValues fields;
+  bool operator==(const LayoutResult& other) const { return taken == other.taken && fields == other.fields; }
+};
+
+LayoutResult Read(LayoutReader read, const char16_t* text) {
+  LayoutResult result{false, kUntouched};
+  result.taken = read(text, result.fields);
+  return result;
+}
+
+std::string Describe(const LayoutResult& result) {
+  std::string description = result.taken ? "taken:" : "not taken:";
+  for (const int32_t value : result.fields) {
+    description += " " + std::to_string(value);
+  }
+  return description;
+}
+
+// The date part's reader, as a result of the same kind: the clock fields
+// stay untouched.
+using DateReader = bool (*)(const char16_t*, dts::DateFieldValues&);
+
+LayoutResult Read(DateReader read, const char16_t* text) {
+  dts::DateFieldValues date;
+  std::copy_n(kUntouched.begin(), date.size(), date.begin());
+  LayoutResult result{read(text, date), kUntouched};
+  std::copy(date.begin(), date.end(), result.fields.begin());
+  return result;
+}
+
+// A reader gives what its plain form gives on the text at `placed`.
+template <typename Reader>
+void ExpectSame(Reader read, Reader readPlainly, const char16_t* placed, const std::string& what) {
+  const LayoutResult expected = Read(readPlainly, placed);
+  const LayoutResult result = Read(read, placed);
+  ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", plain " << Describe(expected);
+}
+
+// Both readers, wherever the text lies, give what their plain forms give.
+void ExpectLikePlain(Placements& placements, std::u16string_view text) {
+  placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
+    const std::string what = "\"" + Printable(text) + "\" " + where;
+    ExpectSame(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, placed, what);
+    ExpectSame(dts::ReadDateLayout, dts::plain::ReadDateLayout, placed, "date part of " + what);
+  });
+}
+
+struct LayoutCase {
+  const char16_t* text;
+  LayoutResult expected;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {u"2004/02/29 13:45:07", {true, {2004, 2, 29, 13, 45, 7}}},
+    {u"2004/02/29 13:45:07.25 and more", {true, {2004, 2, 29, 13, 45, 7}}},
+    {u"0000/00/00T00:00:00", {true, {0, 0, 0, 0, 0, 0}}},
+    {u"9999/99/99\uFFFF99:99:99", {true, {9999, 99, 99, 99, 99, 99}}},
+    {u"1582/10/15/08:09:10", {true, {1582, 10, 15, 8, 9, 10}}},
+    {u"2004/02/29 13:45:0", {false, kUntouched}},
+    {u"2004/02/29", {false, kUntouched}},
+    {u"", {false, kUntouched}},
+    {u" 2004/02/29 13:45:07", {false, kUntouched}},
+    {u"2004-02-29 13.45.07", {true, {2004, 2, 29, 13, 45, 7}}},
+    {u"2004\uFFFF02\u003002T13\u0100"
+     u"45 07",
+     {true, {2004, 2, 2, 13, 45, 7}}},
+    {u"2004/2/29 13:45:07", {false, kUntouched}},
+    {u"2004/02/29 1:45:07 ", {false, kUntouched}},
+    {u"2004/02/29 +1:45:07", {false, kUntouched}},
+    {u"2004/02/29 13:45:\u0660\u0667", {false, kUntouched}},
+};
+
+// A reader and its plain form each give every case's result.
+template <typename Reader, std::size_t kCases>
+void ExpectCases(const LayoutCase (&cases)[kCases], Reader read, Reader readPlainly) {
+  for (const LayoutCase& layoutCase : cases) {
+    EXPECT_TRUE(Read(read, layoutCase.text) == layoutCase.expected)
+        << "on \"" << Printable(layoutCase.text) << "\"";
+    EXPECT_TRUE(Read(readPlainly, layoutCase.text) == layoutCase.expected)
+        << "plain on \"" << Printable(layoutCase.text) << "\"";
+  }
+}
+
+TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
+  ExpectCases(kLayoutCases, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
+}
+
+// The date part: digits at their places and '/' between them; nothing
+// after the day counts.
+const LayoutCase kDateCases[] = {
+    {u"2004/02/29", {true, {2004, 2, 29, -7, -7, -7}}},
+    {u"0000/00/00x", {true, {0, 0, 0, -7, -7, -7}}},
+    {u"9999/99/99 13:45:07", {true, {9999, 99, 99, -7, -7, -7}}},
+    {u"2004/02/2", {false, kUntouched}},
+    {u"2004-02-29", {false, kUntouched}},
+    {u"2004/02\u002F2\u0660", {false, kUntouched}},
+    {u" 2004/02/29", {false, kUntouched}},
+    {u"2004/2/29", {false, kUntouched}},
+    {u"+004/02/29", {false, kUntouched}},
+    {u"", {false, kUntouched}},
+};
+
+TEST(ReadDateLayout, TakesTheZeroPaddedDateAlone) {
+  ExpectCases(kDateCases, dts::ReadDateLayout, dts::plain::ReadDateLayout);
+}
+
+// Units to put into each position of the layout: digits and separators,
+// their neighbours, and units that match one of them in one byte only.
+constexpr char16_t kLayoutProbes[] = {u'0',   u'5',   u'9',   u'/',   u':',   u'/' - 1, u'9' + 1, u' ',
+                                      u'+',   u'-',   u'a',   0,      0x0130, 0x012F,   0x013A,   0x3030,
+                                      0x8030, 0xFF30, 0x00FF, 0x0660, 0xFF10, 0xFFFF,   0x7FFF,   0x8000};
+
+TEST(LayoutReaders, AgreeWithThePlainFormsOnEveryUnitInEveryPosition) {
+  Placements placements;
+  for (const char16_t* base : {u"2004/02/29 13:45:07", u"1999/12/31T23:59:59.99"}) {
+    const std::u16string text(base);
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+      ExpectLikePlain(placements, text.substr(0, length));
+    }
+    for (std::size_t position = 0; position < dts::kLayoutUnits; ++position) {
+      for (char16_t probe : kLayoutProbes) {
+        std::u16string changed = text;
+        changed[position] = probe;
+        ExpectLikePlain(placements, changed);
+      }
+    }
+  }
+}
+
+TEST(LayoutReaders, AgreeWithThePlainFormsOnRandomTextsNearTheLayout) {
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<std::size_t> probe(0, std::size(kLayoutProbes) - 1);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> percent(0, 99);
+  const std::u16string layout = u"0000/00/00 00:00:00";
+  Placements placements;
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string text = layout;
+    for (char16_t& unit : text) {
+      if (unit == u'0') {
+        unit = static_cast<char16_t>(u'0' + digit(random));
+      }
+      if (percent(random) < 3) {
+        unit = kLayoutProbes[probe(random)];
+      }
+    }
+    ExpectLikePlain(placements, text);
+  }
+}
+
+} // namespace
