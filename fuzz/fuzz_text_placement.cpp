@@ -4,10 +4,10 @@
 // alignment ending 0 to 63 bytes before a guard page, at every byte
 // alignment right after one, across the boundary of two readable pages at
 // each of its first 64 bytes, and in heap blocks of exactly its bytes. At
-// every placement each block reader gives what its plain form gives and
-// each string function what the plain build of the core gives; a load
-// past a guard page faults, a read or write past a heap block is caught by
-// AddressSanitizer.
+// every placement each block and layout reader gives what its plain form
+// gives and each string function what the plain build of the core gives;
+// a load past a guard page faults, a read or write past a heap block is
+// caught by AddressSanitizer.
 //
 // The input's first byte is the limit of the counting and copying readers
 // (255: none); the rest, two bytes at a time (little-endian), are the
@@ -62,8 +62,8 @@ void CompareLayouts(const char16_t* text) {
   Require(date == plainDate);
 }
 
-// Every block reader against its plain form, and the string functions
-// against the plain build's, on the text at `text`.
+// Every block and layout reader against its plain form, and the string
+// functions against the plain build's, on the text at `text`.
 void Compare(const char16_t* text, std::size_t length, std::size_t limit) {
   Require(dts::UnitsBeforeTerminator(text, limit) == std::min(length, limit));
   Require(dts::plain::UnitsBeforeTerminator(text, limit) == std::min(length, limit));
