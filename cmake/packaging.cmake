@@ -64,3 +64,7 @@ if(NOT WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/valgrind/dtstring.supp DESTINATION .)
 endif()
 install(FILES ${CMAKE_BINARY_DIR}/functions.html DESTINATION .)
+# The host's contract and the example hosts, for a developer who calls the
+# library from a program.
+install(FILES ${PROJECT_SOURCE_DIR}/include/dtstring.h DESTINATION include)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/host.py DESTINATION examples)

@@ -28,15 +28,22 @@ static_assert(sizeof(double) == 8, "a Number is an IEEE 754 double");
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the host records are little-endian");
 #endif
 
-// Opaque host records: only byte offsets into them carry meaning.
-struct UFInvocation;
-struct UFArgument;
-
-enum UFStatus : int32_t {
-  UFStatusOk = 0,
-  UFStatusArgumentMissing = 6,
-  UFStatusNoMemCalc = 7,
-};
+// The status codes, the opaque record types and the entry points'
+// declarations come from the host's contract, which every definition is
+// compiled against; the offsets below are the library's own, and a test
+// checks them against the contract's. The entry points are exported by
+// name: on Windows the .def file names them, and marked dllexport as well
+// they stay visible to link-time optimisation, which does not read it.
+// (A test that has the contract already, through the host program's
+// layout, declares them plain, which serves its calls.)
+#if !defined(DTSTRING_H)
+#if defined(_WIN32)
+#define UF_API __declspec(dllexport)
+#else
+#define UF_API __attribute__((visibility("default")))
+#endif
+#endif
+#include "include/dtstring.h"
 
 namespace uf {
 

@@ -9,8 +9,10 @@ WebAssembly module in base64 and the script that runs it. Nothing is loaded
 from elsewhere, and the same inputs give the same bytes.
 
   embed_playground.py --page REFERENCE.html --module dtstring.wasm \
-      --control playground.html --style playground.css --script playground.js \
-      --output functions.html
+      --control playground.html --style playground.css \
+      --script host_records.js --script playground.js --output functions.html
+
+Each --script goes into its own script element, in the order given.
 """
 import argparse
 import base64
@@ -45,13 +47,14 @@ def insert_before(page, marker, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("page", "module", "control", "style", "script", "output"):
+    for name in ("page", "module", "control", "style", "output"):
         parser.add_argument(f"--{name}", required=True)
+    parser.add_argument("--script", required=True, action="append")
     args = parser.parse_args()
 
-    script = read(args.script)
-    if "</script" in script.lower():
-        sys.exit("embed_playground: the script must not hold </script")
+    scripts = [read(path) for path in args.script]
+    if any("</script" in script.lower() for script in scripts):
+        sys.exit("embed_playground: a script must not hold </script")
     module = base64.b64encode(pathlib.Path(args.module).read_bytes()).decode("ascii")
 
     page = with_placeholder(read(args.page))
@@ -59,7 +62,7 @@ def main():
     page = insert_before(page, "</head>", "<style>\n" + read(args.style) + "</style>\n")
     page = insert_before(page, "</body>",
                          '<script type="application/octet-stream" id="dtstring-module">' + module + "</script>\n"
-                         "<script>\n" + script + "</script>\n")
+                         + "".join("<script>\n" + script + "</script>\n" for script in scripts))
     pathlib.Path(args.output).write_text(page, encoding="utf-8", newline="\n")
 
 

@@ -9,10 +9,12 @@
 "use strict";
 
 (function () {
-  const kResultTextUnits = 511; // a String result's output buffer, terminator included
-  const kInvocationBytes = 38; // result area at 2-9, first argument node at 30-37
-  const kNodeBytes = 24; // next node at 2-9, value at 16-23
-  const kEntryBytes = 44; // catalog entry: prototype at 0, index at 32
+  // The host's records, from host_records.js.
+  const layout = kHostRecords;
+  const kResultTextUnits = layout.UF_STRING_RESULT_UNITS; // terminator included
+  const kInvocationBytes = layout.UF_INVOCATION_SIZE;
+  const kNodeBytes = layout.UF_ARGUMENT_SIZE;
+  const kEntryBytes = layout.UF_CATALOG_ENTRY_SIZE;
   const kStatusNames = { 0: "UFStatusOk", 6: "UFStatusArgumentMissing", 7: "UFStatusNoMemCalc" };
   const kDefaultLines = [
     "2004/02/29 13:45:07.25",
@@ -162,7 +164,7 @@
       for (let i = 0; i < kNodeBytes; ++i) {
         view.setUint8(this.node + i, 0);
       }
-      this.storeAddress(view, this.invocation + 30, this.node);
+      this.storeAddress(view, this.invocation + layout.UF_INVOCATION_FIRST_ARGUMENT, this.node);
       this.catalog = this.readCatalog();
     }
 
@@ -202,10 +204,10 @@
     readCatalog() {
       const header = this.exports.UF12GetFunctionDefinitions();
       const view = this.view();
-      const entries = view.getUint32(header + 2, true);
+      const entries = view.getUint32(header + layout.UF_CATALOG_ENTRIES, true);
       const functions = [];
       for (let entry = entries; ; entry += kEntryBytes) {
-        const prototype = view.getUint32(entry, true);
+        const prototype = view.getUint32(entry + layout.UF_ENTRY_PROTOTYPE, true);
         if (prototype === 0) {
           break;
         }
@@ -217,7 +219,7 @@
             type: parts[1],
             name: parts[2],
             argument: parts[3],
-            index: view.getUint32(entry + 32, true),
+            index: view.getUint32(entry + layout.UF_ENTRY_FUNCTION_INDEX, true),
           });
         }
       }
@@ -247,19 +249,19 @@
     // as the entry's type.
     call(entry, storeArgument) {
       let view = this.view();
-      const result = this.invocation + 2;
+      const result = this.invocation + layout.UF_INVOCATION_RESULT_AREA;
       if (entry.type === "String") {
         this.storeAddress(view, result, this.output);
       } else {
         view.setFloat64(result, 0, true);
       }
-      storeArgument(view, this.node + 16);
+      storeArgument(view, this.node + layout.UF_ARGUMENT_VALUE);
       const status = this.exports.UF12CallFunction(entry.index, this.invocation);
       view = this.view();
       return {
         status: status,
-        day: view.getInt32(result, true),
-        seconds: view.getInt32(result + 4, true),
+        day: view.getInt32(result + layout.UF_VALUE_DAY, true),
+        seconds: view.getInt32(result + layout.UF_VALUE_SECONDS, true),
         number: view.getFloat64(result, true),
         text: entry.type === "String" ? this.readText(this.output, kResultTextUnits) : "",
       };
@@ -273,8 +275,8 @@
 
     callWithDateTime(entry, day, seconds) {
       return this.call(entry, (view, value) => {
-        view.setInt32(value, day, true);
-        view.setInt32(value + 4, seconds, true);
+        view.setInt32(value + layout.UF_VALUE_DAY, day, true);
+        view.setInt32(value + layout.UF_VALUE_SECONDS, seconds, true);
       });
     }
   }

@@ -8,7 +8,9 @@
 # information with the project's version and a copyright line; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
 # under Wine, already started by the caller) once the stand-in is copied
-# beside the library; both carry the same functions.html, whose playground
+# beside the library; the example hosts, built and run from freshly unpacked
+# archives as INSTALL.txt says (the Windows C host with mingw-w64, under
+# Wine), print what the package's ufhost prints; both carry the same functions.html, whose playground
 # in headless Chromium gives what the package's ufhost gives; each Linux
 # binary names its FILE.debug and each Windows binary its PDB file (GUID
 # and age), which the -debug archive holds; the Linux binaries need no
@@ -190,6 +192,43 @@ if [[ -z ${minimum_glibc} || -z ${needed_glibc} ]] ||
   failed "the Linux binaries need glibc ${needed_glibc:-?}, the package states ${minimum_glibc:-nothing}"
 fi
 
+# From freshly unpacked archives, the example hosts built and run as the
+# package's INSTALL.txt says print what its ufhost prints for the same
+# texts: the C host built with cc and examples/host.py from the Linux
+# archive, the C host built with the mingw-w64 compiler and run under Wine
+# from the Windows archive. No LD_LIBRARY_PATH is set.
+check_example() { # folder ufhost library locale-library [--emulator E] -- command...
+  local folder=$1 output
+  shift
+  if ! output="$(env -u LD_LIBRARY_PATH /usr/bin/python3 "${first}/tests/examples/check_example.py" \
+    --folder "${folder}" --ufhost "${folder}/$1" --library "${folder}/$2" --locale-library "${folder}/$3" "${@:4}" 2>&1)"; then
+    failed "the example host: ${output}"
+  fi
+}
+# The command INSTALL.txt gives to build examples/host.c with COMPILER.
+build_command() { # folder compiler
+  tr -d '\r' <"$1/INSTALL.txt" | sed -n "s/^ *\($2 .*examples\/host\.c\)$/\1/p"
+}
+mkdir -p "${scratch}/examples-linux" "${scratch}/examples-windows"
+tar -xzf "${linux}" -C "${scratch}/examples-linux"
+/usr/bin/python3 -m zipfile -e "${windows}" "${scratch}/examples-windows"
+examples_linux="$(ls -d "${scratch}"/examples-linux/*)"
+examples_windows="$(ls -d "${scratch}"/examples-windows/*)"
+chmod +x "${examples_windows}/tools/ufhost.exe"
+command="$(build_command "${examples_linux}" cc)"
+if [[ -z ${command} ]] || ! (cd "${examples_linux}" && eval "${command}"); then
+  failed "the Linux package's INSTALL.txt command for examples/host.c: ${command:-none}"
+fi
+check_example "${examples_linux}" tools/ufhost libdtstring.so locale-library/libbrennic-1-0.so -- ./host
+check_example "${examples_linux}" tools/ufhost libdtstring.so locale-library/libbrennic-1-0.so -- \
+  python3 examples/host.py
+command="$(build_command "${examples_windows}" x86_64-w64-mingw32-gcc)"
+if [[ -z ${command} ]] || ! (cd "${examples_windows}" && eval "${command}"); then
+  failed "the Windows package's INSTALL.txt command for examples/host.c: ${command:-none}"
+fi
+check_example "${examples_windows}" tools/ufhost.exe dtstring.dll locale-library/brennic-1-0.dll \
+  --emulator wine64 -- host.exe
+
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
 chmod +x "${windows_folder}/tools/ufhost.exe"
@@ -221,4 +260,5 @@ if ((failures > 0)); then
   exit 1
 fi
 echo "PASS: package (identical archives from two folders, checksums, licence and notices, version information,"
-echo "      PDB files matching their binaries, minimum glibc, BuildDate at link, packaged ufhost runs)"
+echo "      PDB files matching their binaries, minimum glibc, BuildDate at link, packaged ufhost runs,"
+echo "      example hosts from the unpacked archives print what ufhost prints)"

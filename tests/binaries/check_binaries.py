@@ -7,8 +7,8 @@ library's three operations by ordinal (Windows) or links it beside itself
 resource module in the build's bin folder carries no code; and an
 installation holds the library, the resource modules, INSTALL.txt, the
 licence, the self-contained function reference, tools/ufhost, the locale
-library in locale-library/ and (Linux) the valgrind suppression file,
-nothing more.
+library in locale-library/, the header and the example hosts and (Linux)
+the valgrind suppression file, nothing more.
 
 The entry points are the library's exports as its version script names
 them, passed by the build as one comma-separated argument.
@@ -182,10 +182,12 @@ def main():
             print(install.stdout)
             sys.exit(f"FAILED: cmake --install {build_dir} exited with {install.returncode}")
         checks.expect("an installation holds the library, every resource module, INSTALL.txt, LICENSE, "
-                      "functions.html, tools/ufhost, the locale library in locale-library/ and (Linux) the "
-                      "valgrind suppression file",
+                      "functions.html, tools/ufhost, the locale library in locale-library/, the header "
+                      "include/dtstring.h, the example hosts in examples/ and (Linux) the valgrind "
+                      "suppression file",
                       sorted(["INSTALL.txt", "LICENSE", "functions.html", library, f"locale-library/{locale_library}",
-                              f"tools/{ufhost}"] + modules + platform_files),
+                              f"tools/{ufhost}", "include/dtstring.h", "examples/host.c", "examples/host.py"]
+                             + modules + platform_files),
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
         html = prefix / "functions.html"
         page = html.read_text(encoding="utf-8", errors="replace") if html.is_file() else ""

@@ -86,25 +86,25 @@ struct WriterCase {
 
 const WriterCase kWriterCases[] = {
     {"Date",
-     [](UFInvocation* invocation) {
+     [](UFInvocation* invocation) -> UFStatus {
        StoreInt32Result(invocation, 0x12345678);
        return UFStatusOk;
      },
      {0x78, 0x56, 0x34, 0x12}},
     {"Time",
-     [](UFInvocation* invocation) {
+     [](UFInvocation* invocation) -> UFStatus {
        StoreInt32Result(invocation, -1);
        return UFStatusOk;
      },
      {0xFF, 0xFF, 0xFF, 0xFF}},
     {"DateTime",
-     [](UFInvocation* invocation) {
+     [](UFInvocation* invocation) -> UFStatus {
        StoreDateTimeResult(invocation, 0x01020304, -2);
        return UFStatusOk;
      },
      {0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF}},
     {"Number",
-     [](UFInvocation* invocation) {
+     [](UFInvocation* invocation) -> UFStatus {
        StoreNumberResult(invocation, -1.5);
        return UFStatusOk;
      },
