@@ -48,8 +48,10 @@ namespace {
 //    of the result is one field's value.
 //
 // A field is summed by the first load that holds all its units within one
-// lane pair of step 3; each pair sums one field at most. For the layout
-// above, step 3 gives [year, month, day, minutes] and [hours, seconds].
+// lane pair of step 3; each pair sums one field at most. A field whose
+// digits share one lane of step 2 is taken from that lane, any other from
+// step 3: for the layout above, the day and the clock fields from step 2,
+// the year and the month from step 3.
 
 enum class Layout { kWhole, kDate };
 
@@ -242,13 +244,12 @@ bool LoadsStayInPage(const char16_t* text, Layout layout) {
          kPageBytes - UnitsOf(layout) * sizeof(char16_t);
 }
 
-// Step 1 for load `load`, read by LoadInPage of over_reads.h only when
-// LoadsStayInPage (the contract of layout_readers.h): its units less their
-// pattern; lanes beyond their
-// limits leave bits in `excess`.
+// Step 1 for load `load`, read by LoadInPageLess of over_reads.h only
+// when LoadsStayInPage (the contract of layout_readers.h): its units less
+// their pattern; lanes beyond their limits leave bits in `excess`.
 template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
   const LanePattern& pattern = kPatterns<kLayout>[load];
-  const __m128i values = _mm_sub_epi16(LoadInPage(text + LoadStart(kLayout, load)), Lanes(pattern.units));
+  const __m128i values = LoadInPageLess(text + LoadStart(kLayout, load), Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }
@@ -266,19 +267,24 @@ __m128i DigitSums(const Vectors<kLoads>& values) {
   }
 }
 
-template <Layout kLayout> using FieldSums = Vectors<VectorsOf(kLayout)>;
+// The sums of steps 2 and 3.
+template <Layout kLayout> struct LayoutSums {
+  Vectors<LoadsOf(kLayout)> digits;
+  Vectors<VectorsOf(kLayout)> fields;
+};
 
 // Steps 1 to 3 for a text whose loads stay in the page: false when a unit
 // exceeds its limit.
 template <Layout kLayout, std::size_t... kLoad, std::size_t... kVector>
-bool ReadFieldSums(const char16_t* text, FieldSums<kLayout>& sums, std::index_sequence<kLoad...>,
-                   std::index_sequence<kVector...>) {
+bool ReadSums(const char16_t* text, LayoutSums<kLayout>& sums, std::index_sequence<kLoad...>,
+              std::index_sequence<kVector...>) {
   __m128i excess = _mm_setzero_si128();
   const Vectors<sizeof...(kLoad)> values = {{LessPattern<kLayout>(text, kLoad, excess)...}};
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) != kEveryByte) {
     return false;
   }
-  sums = {{_mm_madd_epi16(
+  sums.digits = {{DigitSums<kLayout, kLoad>(values)...}};
+  sums.fields = {{_mm_madd_epi16(
       _mm_packs_epi32(DigitSums<kLayout, 2 * kVector>(values), DigitSums<kLayout, 2 * kVector + 1>(values)),
       Lanes(kLaneWeights<kLayout>[kVector]))...}};
   return true;
@@ -289,11 +295,28 @@ template <std::size_t kLane> int32_t LaneValue(__m128i lanes) {
   return _mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, static_cast<int>(kLane)));
 }
 
-// Each field from the lane of step 3 that sums it.
+// The step-2 lane of its summing load that holds field `field`, or
+// kBlockUnits when its digits take two lanes.
+constexpr std::size_t LaneOfField(Layout layout, std::size_t field) {
+  const std::size_t start = LoadStart(layout, SummingLoad(layout, field));
+  const std::size_t first = (kFieldPlaces[field].start - start) / kUnitsPerLane;
+  return first == (FieldEnd(field) - 1 - start) / kUnitsPerLane ? first : kBlockUnits;
+}
+
+// A field whose digits share one step-2 lane is that lane, weighted 10
+// and 1; any other is the lane of step 3 that sums it.
+template <Layout kLayout, std::size_t kField> int32_t FieldValue(const LayoutSums<kLayout>& sums) {
+  if constexpr (LaneOfField(kLayout, kField) < kBlockUnits) {
+    return LaneValue<LaneOfField(kLayout, kField)>(sums.digits.lanes[SummingLoad(kLayout, kField)]);
+  } else {
+    return LaneValue<PairOf(kLayout, kField) % kPairsPerVector>(
+        sums.fields.lanes[PairOf(kLayout, kField) / kPairsPerVector]);
+  }
+}
+
 template <Layout kLayout, typename Fields, std::size_t... kField>
-void TakeFields(const FieldSums<kLayout>& sums, Fields& fields, std::index_sequence<kField...>) {
-  fields = {LaneValue<PairOf(kLayout, kField) % kPairsPerVector>(
-      sums.lanes[PairOf(kLayout, kField) / kPairsPerVector])...};
+void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequence<kField...>) {
+  fields = {FieldValue<kLayout, kField>(sums)...};
 }
 
 // A layout read in its loads where they stay in the page, else by its
@@ -304,9 +327,9 @@ bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const 
   if (!LoadsStayInPage(text, kLayout)) {
     return readPlainly(text, fields);
   }
-  FieldSums<kLayout> sums;
-  if (!ReadFieldSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
-                              std::make_index_sequence<VectorsOf(kLayout)>())) {
+  LayoutSums<kLayout> sums;
+  if (!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                         std::make_index_sequence<VectorsOf(kLayout)>())) {
     return false;
   }
   TakeFields<kLayout>(sums, fields, std::make_index_sequence<FieldsOf(kLayout)>());

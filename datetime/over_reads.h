@@ -8,12 +8,15 @@
 //
 // They stand alone in this file so that a memory checker can let exactly
 // these pass: valgrind/dtstring.supp names the file, and a bad read by any
-// other load is still reported. Each is one instruction written in
-// assembly, which the compiler neither folds into the instruction that
-// uses the vector (the checker would then find the load there) nor
-// instruments for the sanitizers, which would report the bytes before the
-// text and after the terminator as another object's; the callers get the
-// loaded vectors, not the memory.
+// other load is still reported. Each is written here as a load of a vector
+// type, not through an intrinsic of another file, and the loaded vector is
+// held in a register where it is loaded (Loaded), or compared or
+// subtracted from where it is loaded, so that the checker finds the load
+// at a line of this file instead of folded into an instruction of the code
+// that uses the vector.
+// The sanitizers would report the bytes before the text and after the
+// terminator as another object's, so they do not check these loads; their
+// callers get the loaded vectors, not the memory.
 #pragma once
 
 #include <emmintrin.h>
@@ -21,34 +24,43 @@
 
 namespace dts {
 
-// A 16-byte block of an aligned group.
-inline __m128i LoadBlockOfGroup(const __m128i* block) {
-  __m128i units;
-  __asm__("movdqa %1, %0" : "=x"(units) : "m"(*block));
+// `units` in a register: an empty assembly statement that takes and gives
+// the vector.
+inline __m128i Loaded(__m128i units) {
+  __asm__("" : "+x"(units));
+  return units;
+}
+__attribute__((target("avx2"))) inline __m256i Loaded(__m256i units) {
+  __asm__("" : "+x"(units));
   return units;
 }
 
-// A 16-byte block of an aligned group compared with the terminator as the
-// compare reads it: all ones in each lane that holds one.
-inline __m128i BlockTerminatorLanes(const __m128i* block) {
-  __m128i lanes = _mm_setzero_si128();
-  __asm__("pcmpeqw %1, %0" : "+x"(lanes) : "m"(*block));
-  return lanes;
+// A 16-byte block of an aligned group.
+__attribute__((no_sanitize("address", "thread"))) inline __m128i LoadBlockOfGroup(const __m128i* block) {
+  return Loaded(*block);
+}
+
+// A 16-byte block of an aligned group compared with the terminator: all
+// ones in each lane that holds one. Written as a compare of vector types,
+// so that the load folded into it stays at this file.
+__attribute__((no_sanitize("address", "thread"))) inline __m128i BlockTerminatorLanes(const __m128i* block) {
+  return reinterpret_cast<__m128i>(*reinterpret_cast<const __v8hi*>(block) == __v8hi{});
 }
 
 // A 32-byte half of an aligned group.
-__attribute__((target("avx2"))) inline __m256i LoadHalfOfGroup(const __m256i* half) {
-  __m256i units;
-  __asm__("vmovdqa %1, %0" : "=x"(units) : "m"(*half));
-  return units;
+__attribute__((no_sanitize("address", "thread"), target("avx2"))) inline __m256i
+LoadHalfOfGroup(const __m256i* half) {
+  return Loaded(*half);
 }
 
 // Eight units that lie in the page of the text's first byte, at any
-// address.
-inline __m128i LoadInPage(const char16_t* units) {
-  __m128i loaded;
-  __asm__("movdqu %1, %0" : "=x"(loaded) : "m"(*reinterpret_cast<const __m128i_u*>(units)));
-  return loaded;
+// address, less `pattern` lane by lane (wrapping): the subtraction is
+// written here too, so that the load stays at this file wherever the
+// compiler places it.
+__attribute__((no_sanitize("address", "thread"))) inline __m128i LoadInPageLess(const char16_t* units,
+                                                                                __m128i pattern) {
+  const __m128i loaded = *reinterpret_cast<const __m128i_u*>(units);
+  return reinterpret_cast<__m128i>(reinterpret_cast<__v8hu>(loaded) - reinterpret_cast<__v8hu>(pattern));
 }
 
 } // namespace dts

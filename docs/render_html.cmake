@@ -6,6 +6,8 @@
 # (lowercase, spaces as dashes, other punctuation dropped), so a link such
 # as functions.md#dtstodatew leads to the same heading on GitHub and in
 # functions.html. The line under the title names the library's version.
+# Examples wrap rather than scroll, and at a phone's width the tables'
+# cells break long words, so that the page never scrolls sideways.
 #
 #   cmake -DCMARK_GFM=cmark-gfm -DVERSION=1.2.0 -DINPUT=functions.md
 #         -DOUTPUT=functions.html -P render_html.cmake
@@ -66,12 +68,16 @@ h1, h2, h3 { line-height: 1.2; }
 h2 { border-bottom: 1px solid #ccc; padding-bottom: 0.2em; margin-top: 2em; }
 .version { color: #555; margin-top: -0.5em; }
 code { font-family: monospace; background: #f3f3f3; padding: 0 0.2em; }
-pre { background: #f3f3f3; padding: 0.6em 0.8em; overflow-x: auto; }
+pre { background: #f3f3f3; padding: 0.6em 0.8em; white-space: pre-wrap; overflow-wrap: anywhere; }
 pre code { padding: 0; }
 table { border-collapse: collapse; margin: 1em 0; }
 th, td { border: 1px solid #ccc; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }
 th { background: #f3f3f3; }
 td code { overflow-wrap: anywhere; }
+@media (max-width: 40em) {
+  body { margin: 1em auto; }
+  th, td { overflow-wrap: anywhere; padding: 0.3em; }
+}
 @media print {
   body { max-width: none; margin: 0; padding: 0; }
   pre { overflow: visible; white-space: pre-wrap; overflow-wrap: anywhere; }
@@ -83,6 +89,8 @@ td code { overflow-wrap: anywhere; }
 </style>
 </head>
 <body>
-${body}</body>
+<main>
+${body}</main>
+</body>
 </html>
 ")

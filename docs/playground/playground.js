@@ -2,10 +2,16 @@
 // through the library's own string functions, compiled to WebAssembly and
 // carried in this page; the page calls UF12CallFunction with invocation
 // records built in the module's memory, as a report engine does, and shows
-// each result as the host program ufhost prints it.
+// each result as the host program ufhost prints it. A result that is a
+// valid value but not what the text says is marked "look again" with the
+// reason, told from what the library's own readers took from the text
+// (the module's DTSTextReadings); under the table the page names the
+// formula that reads the date of every line.
 //
 // Lines come from the text area or from the page's address:
-// functions.html?try=TEXT&try=TEXT opens with those texts.
+// functions.html?try=TEXT&try=TEXT opens with those texts. Lines pasted
+// from a spreadsheet (cells separated by tabs) are read as columns, one of
+// which is chosen.
 "use strict";
 
 (function () {
@@ -16,6 +22,16 @@
   const kNodeBytes = layout.UF_ARGUMENT_SIZE;
   const kEntryBytes = layout.UF_CATALOG_ENTRY_SIZE;
   const kStatusNames = { 0: "UFStatusOk", 6: "UFStatusArgumentMissing", 7: "UFStatusNoMemCalc" };
+  // What DTSTextReadings writes, one 32-bit value each, in its order: the
+  // date scan of DTSToDateW (fields read, their values, where it ended and
+  // where its year ended), the time scan of DTSToSecondsW from position 11
+  // (likewise, and where its seconds ended), and the six fixed fields of
+  // DTSToDateTimeW. An end counts units from the text's start.
+  const kReadingNames = [
+    "dateRead", "year", "month", "day", "dateEnd", "yearEnd",
+    "timeRead", "hours", "minutes", "seconds", "hundredths", "timeEnd", "clockEnd",
+    "fixedYear", "fixedMonth", "fixedDay", "fixedHours", "fixedMinutes", "fixedSeconds",
+  ];
   const kDefaultLines = [
     "2004/02/29 13:45:07.25",
     "2004-02-29",
@@ -132,7 +148,7 @@
       case "DateTime": {
         const date = formatDate(value.day);
         const time = formatTime(value.seconds);
-        return { text: `${date.text}, ${time.text}`, invalid: date.invalid || time.invalid };
+        return { text: `${date.text}, ${time.text}`, invalid: date.invalid || time.invalid, parts: [date, time] };
       }
       case "Number":
         return formatNumber(value.number);
@@ -166,6 +182,7 @@
       }
       this.storeAddress(view, this.invocation + layout.UF_INVOCATION_FIRST_ARGUMENT, this.node);
       this.catalog = this.readCatalog();
+      this.readingsBuffer = this.allocate(4 * kReadingNames.length);
     }
 
     allocate(bytes) {
@@ -267,10 +284,18 @@
       };
     }
 
-    // Calls each of `entries` on `text`, placed once for all of them.
+    // Calls each of `entries` on `text`, placed once for all of them, and
+    // gives their outcomes with what the library's readers took from it.
     callWithText(entries, text) {
       const address = this.placeText(text);
-      return entries.map((entry) => this.call(entry, (view, value) => this.storeAddress(view, value, address)));
+      const outcomes = entries.map((entry) => this.call(entry, (view, value) => this.storeAddress(view, value, address)));
+      if (this.exports.DTSTextReadings(address, this.readingsBuffer) !== 0) {
+        throw new Error("the module's memory is full");
+      }
+      const values = new Int32Array(this.exports.memory.buffer, this.readingsBuffer, kReadingNames.length);
+      const readings = {};
+      kReadingNames.forEach((name, i) => (readings[name] = values[i]));
+      return { outcomes: outcomes, readings: readings };
     }
 
     callWithDateTime(entry, day, seconds) {
@@ -294,21 +319,280 @@
     return element;
   }
 
-  const kMarkupEscapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
-  const kMarkup = /[&<>]/;
+  const kMarkupEscapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" };
+  const kMarkup = /[&<>"]/;
   const escapeMarkup = (text) =>
-    kMarkup.test(text) ? text.replace(/[&<>]/g, (character) => kMarkupEscapes[character]) : text;
+    kMarkup.test(text) ? text.replace(/[&<>"]/g, (character) => kMarkupEscapes[character]) : text;
+
+  // The marks: a value the library gives for what it cannot read, and a
+  // valid value that is not what the text says. Each carries its reason.
+  const kInvalid = "invalid";
+  const kLookAgain = "look-again";
+  const kMarkWords = { [kInvalid]: "Invalid", [kLookAgain]: "Look again" };
+
+  // What the library's readers took from a line, and what follows from it.
+  // The date part is what the date scan read; where it ends decides where
+  // the fixed-position functions find their fields.
+  const kScanSpace = /^[ \t\n\v\f\r]$/;
+  const isScanSpace = (unit) => unit !== undefined && kScanSpace.test(unit);
+  const kDateLayoutUnits = 10; // "YYYY/MM/DD"
+  const kTimePartStart = 11;
+  const kFallbackDay = 1721423; // 1 January of the year 1, DTSToDateW's date of a text it cannot read
+  const kMonthNames = ["January", "February", "March", "April", "May", "June", "July", "August", "September",
+                       "October", "November", "December"];
+
+  const shownPart = (text) => '"' + quoteText(text).slice(1, -1) + '"';
+  const yearWritten = (year) => (year < 0 ? "-" + padded(-year, 4) : padded(year, 4));
+  const dateWritten = (year, month, day) => `${yearWritten(year)}-${padded(month, 2)}-${padded(day, 2)}`;
+
+  function lineFacts(line, readings) {
+    const r = readings;
+    const next = line[r.dateEnd];
+    // The scan read a whole date when all three fields were read and what
+    // follows is the end, white space or the T of an ISO date-time.
+    const wholeDate = r.dateRead === 3 && (next === undefined || isScanSpace(next) || next === "T");
+    let rest = line.slice(r.dateEnd);
+    if (rest !== "" && (isScanSpace(rest[0]) || rest[0] === "T")) {
+      rest = rest.slice(1);
+    }
+    const hasTime = wholeDate && /[^ \t\n\v\f\r]/.test(rest);
+    const shift = wholeDate ? r.dateEnd - kDateLayoutUnits : 0;
+    const cause = isScanSpace(line[0]) ? "leading white space" : shift < 0 ? "a missing zero" : "a longer date";
+    return { wholeDate: wholeDate, hasTime: hasTime, shift: shift, cause: cause };
+  }
+
+  // Why an invalid date or time is invalid, from the fields the function read.
+  // The scan's fields are named by their values, the fixed fields by
+  // their positions too.
+  function scannedDateReason(year, month, day) {
+    if (month < 1 || month > 12) {
+      return `there is no month ${month}`;
+    }
+    return `${kMonthNames[month - 1]} ${yearWritten(year)} has no day ${day}`;
+  }
+
+  function fixedDateReason(year, month, day) {
+    if (month < 1 || month > 12) {
+      return `the month at positions 5 and 6 reads as ${month}`;
+    }
+    return `the day at positions 8 and 9 reads as ${day}, which ${kMonthNames[month - 1]} ${yearWritten(year)} ` +
+      "does not have";
+  }
+
+  function fixedTimeReason(hours, minutes, seconds) {
+    const fields = [["hours", hours, 23, "11 and 12"], ["minutes", minutes, 59, "14 and 15"],
+                    ["seconds", seconds, 59, "17 and 18"]];
+    const [name, value, most, at] = fields.find(([, value, most]) => value < 0 || value > most) || fields[0];
+    return `the ${name} at positions ${at} read as ${value}, outside 0 to ${most}`;
+  }
+
+  // The marks of one line's values: for each function's name, the mark
+  // and reasons of its value (a DateTime has one for its date and one for
+  // its time). Only a valid value can get a look-again mark.
+  function markLine(line, readings, shown) {
+    const r = readings;
+    const facts = lineFacts(line, r);
+    const date = shown.DTSToDateW;
+    const dateTime = shown.DTSToDateTimeW;
+    const fixedDate = dateTime.parts[0];
+    const fixedTime = dateTime.parts[1];
+    const marks = {
+      DTSToDateW: { reasons: [] },
+      DTSToTimeStringW: { reasons: [] },
+      DTSToSecondsW: { reasons: [] },
+      DTSToDateTimeWDate: { reasons: [] },
+      DTSToDateTimeWTime: { reasons: [] },
+      DTSToTimeFieldW: { reasons: [] },
+    };
+    const scannedMonth = r.dateRead >= 2 ? r.month : 1;
+    const scannedDay = r.dateRead >= 3 ? r.day : 1;
+
+    // The date by the scan of DTSToDateW.
+    const scanDateReasons = [];
+    if (r.dateRead === 0) {
+      scanDateReasons.push("no date was read: DTSToDateW gives 1 January of the year 1 for a text it cannot read");
+    } else if (r.dateRead < 3) {
+      const filled = r.dateRead === 1 ? "the month and the day are" : "the day is";
+      scanDateReasons.push(
+        `the scan stopped after the ${r.dateRead === 1 ? "year" : "month"}, before ` +
+          `${shownPart(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd}: ${filled} filled in`
+      );
+    } else if (!facts.wholeDate) {
+      scanDateReasons.push(
+        `the scan left ${shownPart(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd} unread`
+      );
+    }
+    const yearText = line.slice(0, r.yearEnd).replace(/^[ \t\n\v\f\r]+/, "");
+    if (r.dateRead >= 1 && Math.abs(r.year) < 100 && (yearText.match(/[0-9]/g) || []).length < 4 &&
+        line.length > r.yearEnd) {
+      scanDateReasons.push(`the year reads as ${r.year}, from ${shownPart(yearText)} of a longer text`);
+    }
+    // The fixed date fields of DTSToDateTimeW.
+    const fixedDateReasons = [];
+    if (facts.shift !== 0 && !fixedDate.invalid && dateTime.parts[0].text !== date.text) {
+      fixedDateReasons.push(
+        `not at positions 0 to 9 (${facts.cause}), where DTSToDateTimeW reads a date`
+      );
+    }
+    if (Math.abs(r.fixedYear) < 100 && !/^[0-9]{4}$/.test(line.slice(0, 4)) && line.length > 4) {
+      fixedDateReasons.push(`the year reads as ${r.fixedYear}, from ${shownPart(line.slice(0, 4))} of a longer text`);
+    }
+    // A date written in the ten days that never were.
+    const gap = (year, month, day) =>
+      year === 1582 && month === 10 && day >= 5 && day <= 14
+        ? [`${dateWritten(year, month, day)} is one of 5 to 14 October 1582, the ten days that never were, ` +
+            `and counts as the date ten days later`]
+        : [];
+    if (facts.wholeDate && !date.invalid) {
+      scanDateReasons.push(...gap(r.year, r.month, r.day));
+    }
+    if (!fixedDate.invalid && fixedDateReasons.length === 0) {
+      fixedDateReasons.push(...gap(r.fixedYear, r.fixedMonth, r.fixedDay));
+    }
+    // Two valid dates of the same text that differ, with no other reason
+    // for either.
+    if (!date.invalid && !fixedDate.invalid && date.text !== fixedDate.text &&
+        scanDateReasons.length === 0 && fixedDateReasons.length === 0) {
+      const both = `DTSToDateW and DTSToDateTimeW disagree on this text (${date.text} and ${fixedDate.text})`;
+      scanDateReasons.push(both);
+      fixedDateReasons.push(both);
+    }
+    const goodScanDate = !date.invalid && scanDateReasons.length === 0;
+    const goodFixedDate = !fixedDate.invalid && fixedDateReasons.length === 0;
+    if (!date.invalid && scanDateReasons.length > 0) {
+      marks.DTSToDateW.reasons = scanDateReasons.concat(
+        goodFixedDate ? ["use DTSToDateTimeW, which reads this date"] : []
+      );
+    }
+    if (!fixedDate.invalid && fixedDateReasons.length > 0) {
+      marks.DTSToDateTimeWDate.reasons = fixedDateReasons.concat(goodScanDate ? ["use DTSToDateW, which reads this date"] : []);
+    }
+
+    // The time: where the date part is off its positions, every function
+    // that reads from position 11 reads something else than the time.
+    const timeAt11 = facts.hasTime
+      ? `the time does not start at position 11 (${facts.cause} in the date), where this function reads it; ` +
+        "no function reads this time: write the date zero-padded"
+      : `the text has no time, but ${facts.cause} moves the date on to position 11, where this function reads ` +
+        `${shownPart(line.slice(kTimePartStart))} of the date`;
+    const timeOff = facts.shift !== 0 && (facts.hasTime || r.dateEnd > kTimePartStart);
+    const timeFieldInvalid = shown.DTSToTimeFieldW.invalid;
+    const scanTimeReasons = [];
+    const fixedTimeReasons = [];
+    if (timeOff) {
+      marks.DTSToTimeStringW.reasons.push(timeAt11);
+      scanTimeReasons.push(timeAt11);
+      fixedTimeReasons.push(timeAt11);
+    } else {
+      const stop = line[r.timeEnd];
+      if (r.timeRead >= 1 && r.timeRead < 4 && stop !== undefined && !isScanSpace(stop)) {
+        scanTimeReasons.push(
+          `the scan stopped before ${shownPart(line.slice(r.timeEnd, r.timeEnd + 10))} at position ${r.timeEnd}`
+        );
+      }
+      if (r.timeRead === 4 && r.hundredths > 0 && r.hundredths < 10 &&
+          (line.slice(r.clockEnd, r.timeEnd).match(/[0-9]/g) || []).length === 1) {
+        scanTimeReasons.push(
+          `one digit of hundredths: .${r.hundredths} counts as ${r.hundredths} hundredths ` +
+            `(0.0${r.hundredths} s), not ${r.hundredths}0; write two digits`
+        );
+      }
+      if (timeFieldInvalid && r.timeRead >= 1) {
+        scanTimeReasons.push(
+          `DTSToSecondsW checks nothing: ${shownPart(line.slice(kTimePartStart, r.timeEnd))} is no time of the ` +
+            "day; use DTSToTimeFieldW, which checks it"
+        );
+      }
+      const scannedClock = [r.hours, r.minutes, r.seconds];
+      const fixedClock = [r.fixedHours, r.fixedMinutes, r.fixedSeconds];
+      if (!timeFieldInvalid && r.timeRead >= 1 && scanTimeReasons.length === 0 &&
+          scannedClock.some((value, i) => value !== fixedClock[i])) {
+        fixedTimeReasons.push(
+          "a missing zero in the time moves it off the fixed positions 11, 14 and 17; DTSToSecondsW reads this time"
+        );
+      }
+    }
+    marks.DTSToSecondsW.reasons = scanTimeReasons;
+    if (!timeFieldInvalid) {
+      marks.DTSToTimeFieldW.reasons = fixedTimeReasons;
+    }
+    if (!fixedTime.invalid) {
+      marks.DTSToDateTimeWTime.reasons = fixedTimeReasons;
+    }
+
+    // The invalid values' reasons, from the fields each function read.
+    if (date.invalid) {
+      marks.DTSToDateW.invalid = scannedDateReason(r.year, scannedMonth, scannedDay);
+    }
+    if (fixedDate.invalid) {
+      marks.DTSToDateTimeWDate.invalid = fixedDateReason(r.fixedYear, r.fixedMonth, r.fixedDay);
+    }
+    if (fixedTime.invalid) {
+      marks.DTSToDateTimeWTime.invalid = fixedTimeReason(r.fixedHours, r.fixedMinutes, r.fixedSeconds);
+    }
+    if (timeFieldInvalid) {
+      marks.DTSToTimeFieldW.invalid = fixedTimeReason(r.fixedHours, r.fixedMinutes, r.fixedSeconds);
+    }
+    return marks;
+  }
+
+  // One part's mark: invalid, look again, or none, with its reason.
+  function partMark(part) {
+    if (part.invalid !== undefined) {
+      return { mark: kInvalid, reason: part.invalid };
+    }
+    if (part.reasons.length > 0) {
+      return { mark: kLookAgain, reason: part.reasons.join("; ") };
+    }
+    return { mark: null, reason: "" };
+  }
+
+  // The marks of each shown value of a line, in the order of `names`.
+  function cellMarks(names, marks) {
+    return names.map((name) => {
+      if (name !== "DTSToDateTimeW") {
+        return partMark(marks[name]);
+      }
+      const parts = [partMark(marks.DTSToDateTimeWDate), partMark(marks.DTSToDateTimeWTime)];
+      const mark = parts.some((part) => part.mark === kInvalid) ? kInvalid
+                 : parts.some((part) => part.mark === kLookAgain) ? kLookAgain : null;
+      // Each part names its own mark where it differs from the cell's.
+      const reasons = [["date", parts[0]], ["time", parts[1]]]
+        .filter(([, part]) => part.mark !== null)
+        .map(([what, part], i) =>
+          `${i === 0 ? "the" : "The"} ${what}${part.mark === mark ? "" : ` (${kMarkWords[part.mark].toLowerCase()})`}` +
+          `: ${part.reason}`);
+      return { mark: mark, reason: reasons.join(". ") };
+    });
+  }
+
+  // A value as cell content: each part (a Date, a Time) kept on one line.
+  function valueMarkup(shown) {
+    if (shown.parts === undefined) {
+      return '<span class="value part">' + escapeMarkup(shown.text) + "</span>";
+    }
+    return '<span class="value">' +
+      shown.parts.map((part) => '<span class="part">' + escapeMarkup(part.text) + "</span>").join(", ") + "</span>";
+  }
+
+  function cellMarkup(label, shown, marked) {
+    const labelled = ` data-label="${escapeMarkup(label)}"`;
+    if (marked.mark === null) {
+      return `<td${labelled}>${valueMarkup(shown)}</td>`;
+    }
+    return `<td${labelled} data-mark="${marked.mark}">${valueMarkup(shown)}` +
+      `<span class="mark">${kMarkWords[marked.mark]}: ${escapeMarkup(marked.reason)}.</span></td>`;
+  }
 
   // A table row as markup: the line's own cell, then one cell for each
-  // shown value, marked when it is invalid; only marks carry a class.
-  function rowMarkup(first, values) {
-    const invalid = values.some((shown) => shown.invalid);
-    let markup = invalid ? '<tr class="has-invalid">' : "<tr>";
-    markup += "<td>" + escapeMarkup(first) + "</td>";
-    for (const shown of values) {
-      markup += (shown.invalid ? '<td class="invalid">' : "<td>") + escapeMarkup(shown.text) + "</td>";
-    }
-    return { markup: markup + "</tr>", invalid: invalid };
+  // shown value with its mark; the row carries the strongest of them.
+  function rowMarkup(first, labels, values, marks) {
+    const mark = marks.some((marked) => marked.mark === kInvalid) ? kInvalid
+               : marks.some((marked) => marked.mark === kLookAgain) ? kLookAgain : null;
+    let markup = mark === null ? "<tr>" : `<tr data-row-mark="${mark}">`;
+    markup += `<th scope="row">${escapeMarkup(first)}</th>`;
+    values.forEach((shown, i) => (markup += cellMarkup(labels[i], shown, marks[i])));
+    return { markup: markup + "</tr>", mark: mark };
   }
 
   function addHeadings(table, entries) {
@@ -316,44 +600,218 @@
     for (const entry of entries) {
       const heading = cell("th", entry.name);
       heading.title = entry.prototype;
+      heading.scope = "col";
       row.appendChild(heading);
     }
   }
 
   // The lines of the text area; the empty line after a closing line break
-  // is no line of its own.
+  // is no line of its own. A line may end in CR LF.
   function linesOf(text) {
     if (text === "") {
       return [];
     }
-    const lines = text.split("\n");
+    const lines = text.split(/\r\n|\n|\r/);
     if (lines[lines.length - 1] === "") {
       lines.pop();
     }
     return lines;
   }
 
-  function showTexts(library, entries, elements) {
-    const started = performance.now();
-    const lines = linesOf(elements.lines.value);
-    const rows = [];
-    let invalidLines = 0;
+  // Lines copied from a spreadsheet hold their cells separated by tabs,
+  // as many in each row: then one column is read, at first the first. A
+  // line with a tab of its own is read whole, and so is any column where
+  // the reader chooses so.
+  const kWholeLines = -1;
+
+  function updateColumnChoice(elements, lines, chosenByReader) {
+    const counts = lines.filter((line) => line !== "").map((line) => line.split("\t").length);
+    const columns = counts.reduce((most, count) => Math.max(most, count), 1);
+    const choice = elements.column;
+    elements.columnChoice.hidden = columns < 2;
+    if (columns < 2) {
+      return lines;
+    }
+    const first = lines.find((line) => line !== "").split("\t");
+    const options = [`<option value="${kWholeLines}">the whole lines</option>`];
+    for (let i = 0; i < columns; ++i) {
+      const heading = first[i] === undefined ? "" : `: ${first[i].slice(0, 24)}`;
+      options.push(`<option value="${i}">column ${i + 1}${escapeMarkup(heading)}</option>`);
+    }
+    const sheet = counts.every((count) => count === columns);
+    const wanted = chosenByReader ? Number(choice.value) : sheet ? 0 : kWholeLines;
+    const markup = options.join("");
+    if (choice.innerHTML !== markup) {
+      choice.innerHTML = markup;
+    }
+    const chosen = Math.min(wanted, columns - 1);
+    choice.value = String(chosen);
+    return chosen === kWholeLines ? lines : lines.map((line) => line.split("\t")[chosen] || "");
+  }
+
+  // The formulas the page tries for the date of every line, the single
+  // functions first. `use` tells which function's date a line takes.
+  const kFormulas = [
+    { words: "DTSToDateW(text)", use: () => "scan" },
+    { words: "DateTimeToDate(DTSToDateTimeW(text))", use: () => "fixed" },
+    {
+      words: "DTSToDateW(text) where the text, after any white space, begins with a year of one to four " +
+        "characters (a sign counted) and a /; else DateTimeToDate(DTSToDateTimeW(text))",
+      use: (line) => (/^[ \t\n\v\f\r]*([0-9]{1,4}|[+-][0-9]{1,3})\//.test(line) ? "scan" : "fixed"),
+    },
+    {
+      words: "DateTimeToDate(DTSToDateTimeW(text)) where the text begins with a zero-padded date (four digits, " +
+        "a separator, two digits, a separator, two digits: 2024/03/15, 2024-03-15); else DTSToDateW(text)",
+      use: (line) => (/^[0-9]{4}[^0-9][0-9]{2}[^0-9][0-9]{2}/.test(line) ? "fixed" : "scan"),
+    },
+  ];
+
+  // How well a date reads: a valid date without a mark best; the invalid
+  // value where no function reads a valid date is as good as it gets; a
+  // date to look at again last.
+  function dateRank(part, anyGood) {
+    if (part.mark === null) {
+      return 3;
+    }
+    return part.mark === kInvalid ? (anyGood ? 0 : 2) : 1;
+  }
+
+  // The first formula that reads every line's date as well as any function
+  // does, or, when none does, the one that reads the most.
+  function chooseFormula(lines) {
+    let best = null;
+    kFormulas.forEach((formula, order) => {
+      let read = 0;
+      const results = lines.map((line) => {
+        const dates = { scan: line.scanDate, fixed: line.fixedDate };
+        const anyGood = [dates.scan, dates.fixed].some((date) => date.marked.mark === null);
+        const top = Math.max(dateRank(dates.scan.marked, anyGood), dateRank(dates.fixed.marked, anyGood));
+        const taken = dates[formula.use(line.text)];
+        const good = dateRank(taken.marked, anyGood) === top;
+        read += good ? 1 : 0;
+        return { line: line, taken: taken, good: good };
+      });
+      if (best === null || read > best.read) {
+        best = { formula: formula, order: order, read: read, results: results };
+      }
+    });
+    return best;
+  }
+
+  function showFormula(elements, lines) {
+    const chosen = lines.length === 0 ? null : chooseFormula(lines);
+    elements.formulaTable.tBodies[0].innerHTML = "";
+    if (chosen === null) {
+      elements.formulaText.textContent = "Paste some lines to see which formula reads all of them.";
+      elements.formulaWords.textContent = "";
+      elements.formulaNote.textContent = "";
+      return;
+    }
+    const single = chosen.order < 2;
+    const all = chosen.read === lines.length;
+    const noDate = chosen.results.filter((result) => result.good && result.taken.marked.mark === kInvalid).length;
+    const marked = chosen.results.filter((result) => result.good && result.taken.marked.mark === kLookAgain).length;
+    const told = all
+      ? single
+        ? `One function reads the date of all ${lines.length} lines:`
+        : `No single function reads the date of all ${lines.length} lines; this formula does:`
+      : `No formula reads the date of every line; this one reads ${chosen.read} of the ${lines.length}, ` +
+        "the others are marked:";
+    elements.formulaText.textContent = told;
+    let tail = "";
+    if (noDate > 0) {
+      tail += ` ${noDate} ${noDate === 1 ? "line holds" : "lines hold"} no valid date that a function reads: ` +
+        "the formula gives the invalid value -1 for them, which a report can test for.";
+    }
+    if (marked > 0) {
+      tail += ` ${marked} ${marked === 1 ? "line's date reads" : "lines' dates read"} no better with any ` +
+        `function and ${marked === 1 ? "keeps its" : "keep their"} look-again mark.`;
+    }
+    elements.formulaWords.textContent = chosen.formula.words;
+    elements.formulaNote.textContent = tail.trim();
+    const rows = chosen.results.map((result) => {
+      const marks = [result.taken.marked];
+      if (!result.good) {
+        marks[0] = { mark: kLookAgain, reason: "another function reads this line's date better" };
+      }
+      return rowMarkup(quoteText(result.line.text), ["Date"], [result.taken.shown], marks).markup;
+    });
+    elements.formulaTable.tBodies[0].innerHTML = rows.join("");
+    elements.formulaTable.dataset.formula = String(chosen.order);
+    elements.formulaTable.dataset.read = String(chosen.read);
+  }
+
+  // The results as tab-separated text, a row for each line: the line and
+  // each function's value, as a spreadsheet takes them back (a tab or a
+  // line break in a cell as a space).
+  function resultsAsTabs(names, lines) {
+    const row = (cells) => cells.map((text) => text.replace(/[\t\r\n]/g, " ")).join("\t");
+    const rows = [row(["Text", ...names])];
     for (const line of lines) {
-      const outcomes = library.callWithText(entries, line);
-      const row = rowMarkup(
-        quoteText(line),
-        entries.map((entry, i) => outcomeText(entry, outcomes[i]))
-      );
+      rows.push(row([line.text, ...line.values.map((shown) => shown.text)]));
+    }
+    return rows.join("\r\n") + "\r\n";
+  }
+
+  function showTexts(library, entries, elements, state, chosenByReader) {
+    const started = performance.now();
+    const lines = updateColumnChoice(elements, linesOf(elements.lines.value), chosenByReader);
+    const names = entries.map((entry) => entry.name);
+    const rows = [];
+    const read = [];
+    let invalidLines = 0;
+    let lookAgainLines = 0;
+    for (const line of lines) {
+      const { outcomes, readings } = library.callWithText(entries, line);
+      const values = entries.map((entry, i) => outcomeText(entry, outcomes[i]));
+      const shown = {};
+      names.forEach((name, i) => (shown[name] = values[i]));
+      const lineMarks = markLine(line, readings, shown);
+      const marks = cellMarks(names, lineMarks);
+      const row = rowMarkup(quoteText(line), names, values, marks);
       rows.push(row.markup);
-      invalidLines += row.invalid ? 1 : 0;
+      invalidLines += marks.some((marked) => marked.mark === kInvalid) ? 1 : 0;
+      lookAgainLines += marks.some((marked) => marked.mark === kLookAgain) ? 1 : 0;
+      read.push({
+        text: line,
+        values: values,
+        scanDate: { shown: shown.DTSToDateW, marked: partMark(lineMarks.DTSToDateW) },
+        fixedDate: { shown: shown.DTSToDateTimeW.parts[0], marked: partMark(lineMarks.DTSToDateTimeWDate) },
+      });
     }
     elements.results.tBodies[0].innerHTML = rows.join("");
+    showFormula(elements, read);
+    state.tabs = resultsAsTabs(names, read);
     const elapsed = performance.now() - started;
     elements.results.dataset.lines = String(lines.length);
     elements.results.dataset.updateMs = elapsed.toFixed(2);
     elements.status.textContent =
-      `${lines.length} ${lines.length === 1 ? "line" : "lines"}, ` +
-      `${invalidLines} with an invalid value (marked)`;
+      `${lines.length} ${lines.length === 1 ? "line" : "lines"}: ` +
+      `${invalidLines} with an invalid value, ${lookAgainLines} with a value to look at again (marked)`;
+  }
+
+  // Copies the results as tab-separated text; where the page may not use
+  // the clipboard's interface (a page opened from a file, in some
+  // browsers), through a selected text.
+  async function copyResults(elements, state) {
+    try {
+      await navigator.clipboard.writeText(state.tabs);
+    } catch (error) {
+      const holder = document.createElement("textarea");
+      holder.value = state.tabs;
+      holder.setAttribute("readonly", "");
+      holder.className = "playground-offscreen";
+      document.body.appendChild(holder);
+      holder.select();
+      const copied = document.execCommand("copy");
+      holder.remove();
+      if (!copied) {
+        elements.copyStatus.textContent = "The browser did not let the page copy; select the table instead.";
+        return;
+      }
+    }
+    const rows = state.tabs.split("\r\n").length - 2;
+    elements.copyStatus.textContent = `Copied ${rows} ${rows === 1 ? "row" : "rows"} as tab-separated text.`;
   }
 
   // A whole number the host's Date and Time values can hold, or null.
@@ -366,16 +824,26 @@
     return value >= -2147483648 && value <= 2147483647 ? value : null;
   }
 
+  const kDateTimeReasons = {
+    Date: "the DateTime's day number is no day of the calendar (0 to 13689324)",
+    Time: "the DateTime's seconds are no time of the day (0 to 86399)",
+  };
+
   function showDateTime(library, entries, elements) {
     const day = readInt32(elements.day);
     const seconds = readInt32(elements.seconds);
-    const row =
-      day === null || seconds === null
-        ? rowMarkup("", [{ text: "whole numbers from -2147483648 to 2147483647", invalid: true }])
-        : rowMarkup(
-            `DateTime(${day}, ${seconds})`,
-            entries.map((entry) => outcomeText(entry, library.callWithDateTime(entry, day, seconds)))
-          );
+    const names = entries.map((entry) => entry.name);
+    let row;
+    if (day === null || seconds === null) {
+      const wrong = { text: "whole numbers from -2147483648 to 2147483647", invalid: true };
+      row = rowMarkup("", ["DateTime"], [wrong], [{ mark: kInvalid, reason: "the two fields take whole numbers" }]);
+    } else {
+      const values = entries.map((entry) => outcomeText(entry, library.callWithDateTime(entry, day, seconds)));
+      const marks = entries.map((entry, i) =>
+        values[i].invalid ? { mark: kInvalid, reason: kDateTimeReasons[entry.type] } : { mark: null, reason: "" }
+      );
+      row = rowMarkup(`DateTime(${day}, ${seconds})`, names, values, marks);
+    }
     elements.dateTime.tBodies[0].innerHTML = row.markup;
   }
 
@@ -396,8 +864,16 @@
     }
     const elements = {
       lines: document.getElementById("playground-lines"),
+      columnChoice: document.getElementById("playground-column-choice"),
+      column: document.getElementById("playground-column"),
       status: document.getElementById("playground-status"),
       results: document.getElementById("playground-results"),
+      copy: document.getElementById("playground-copy"),
+      copyStatus: document.getElementById("playground-copy-status"),
+      formulaText: document.getElementById("playground-formula-text"),
+      formulaWords: document.getElementById("playground-formula-words"),
+      formulaNote: document.getElementById("playground-formula-note"),
+      formulaTable: document.getElementById("playground-formula-results"),
       day: document.getElementById("playground-day"),
       seconds: document.getElementById("playground-seconds"),
       dateTime: document.getElementById("playground-datetime"),
@@ -409,18 +885,28 @@
     addHeadings(elements.results, textEntries);
     addHeadings(elements.dateTime, dateTimeEntries);
 
+    const state = { tabs: "" };
+    const update = () => showTexts(library, textEntries, elements, state, false);
     const tried = new URLSearchParams(window.location.search).getAll("try");
     elements.lines.value = (tried.length > 0 ? tried : kDefaultLines).join("\n");
-    elements.lines.addEventListener("input", () => showTexts(library, textEntries, elements));
+    elements.lines.addEventListener("input", update);
+    elements.column.addEventListener("change", () => showTexts(library, textEntries, elements, state, true));
+    elements.copy.addEventListener("click", () => copyResults(elements, state));
     for (const input of [elements.day, elements.seconds]) {
       input.addEventListener("input", () => showDateTime(library, dateTimeEntries, elements));
     }
-    showTexts(library, textEntries, elements);
+    update();
     showDateTime(library, dateTimeEntries, elements);
+    const measure = () =>
+      document.documentElement.style.setProperty(
+        "--playground-page-width", `${document.documentElement.clientWidth}px`);
+    measure();
+    window.addEventListener("resize", measure);
     control.hidden = false;
     if (tried.length > 0) {
       document.getElementById("playground").scrollIntoView();
     }
+    control.dataset.ready = "true";
   }
 
   start().catch((error) => {

@@ -19,6 +19,15 @@ missing_packages() {
   echo "${missing[@]:-}"
 }
 
+# npm, which Debian ships apart from its nodejs (other builds of nodejs
+# carry it), when it is missing; then the test suites' Node packages of
+# tests/package-lock.json.
+ensure_test_node_packages() {
+  command -v npm >/dev/null || ensure_packages npm
+  echo "=== installing the tests' Node packages" >&2
+  npm ci --prefix tests --no-audit --no-fund >&2
+}
+
 # Installs the named packages (by default all the builds need) that are
 # missing when run as root; otherwise names them and exits.
 ensure_packages() {

@@ -58,7 +58,8 @@ OTHER_UNITS = "+-/:.T, \t\v\f" + "a#\u00A0\u2003\u3000\uFF11\u0660\u00B2\u0085\u
 
 
 class Cells(html.parser.HTMLParser):
-    """The text of every cell of the table with the given id, row by row."""
+    """The value of every cell of the table with the given id, row by row:
+    its text without the words of its mark."""
 
     def __init__(self, table_id):
         super().__init__()
@@ -67,6 +68,7 @@ class Cells(html.parser.HTMLParser):
         self.in_body = False
         self.rows = []
         self.cell = None
+        self.in_mark = 0  # elements open inside a mark's words, itself included
 
     def handle_starttag(self, tag, attrs):
         attributes = dict(attrs)
@@ -78,20 +80,24 @@ class Cells(html.parser.HTMLParser):
             self.in_body = True
         elif self.depth == 1 and self.in_body and tag == "tr":
             self.rows.append([])
-        elif self.depth == 1 and self.in_body and tag == "td":
+        elif self.depth == 1 and self.in_body and tag in ("td", "th"):
             self.cell = ""
+        elif self.cell is not None and (self.in_mark > 0 or "mark" in (attributes.get("class") or "").split()):
+            self.in_mark += 1
 
     def handle_endtag(self, tag):
         if tag == "table" and self.depth > 0:
             self.depth -= 1
         elif tag == "tbody":
             self.in_body = False
-        elif tag == "td" and self.cell is not None:
+        elif tag in ("td", "th") and self.cell is not None:
             self.rows[-1].append(self.cell)
             self.cell = None
+        elif self.in_mark > 0:
+            self.in_mark -= 1
 
     def handle_data(self, data):
-        if self.cell is not None:
+        if self.cell is not None and self.in_mark == 0:
             self.cell += data
 
 

@@ -2,9 +2,10 @@
 // what it imports and exports, its catalog with the English lines built
 // in, the host's wrong inputs, and each string function on texts placed at
 // odd addresses and against the end of the module's memory, where a read
-// past the terminator traps. The entry points are the library's exports as
-// its version script names them, passed by the build; the catalog is the
-// function table's rows.
+// past the terminator traps; and the readings of texts that the
+// playground's marks are made from. The entry points are the library's
+// exports as its version script names them, passed by the build; the
+// catalog is the function table's rows.
 //
 //   node module_test.mjs dtstring.wasm function_table.inc ENTRY_POINT,...
 import { readFileSync } from "node:fs";
@@ -29,9 +30,9 @@ function expect(what, actual, expected) {
 
 const module = new WebAssembly.Module(readFileSync(modulePath));
 expect("the module imports nothing", WebAssembly.Module.imports(module), []);
-expect("the module exports the entry points, malloc, free and its memory",
+expect("the module exports the entry points, malloc, free, the playground's text readings and its memory",
        WebAssembly.Module.exports(module).map((e) => e.name).sort(),
-       [...kEntryPoints, "_initialize", "free", "malloc", "memory"].sort());
+       [...kEntryPoints, "DTSTextReadings", "_initialize", "free", "malloc", "memory"].sort());
 const library = new WebAssembly.Instance(module, {}).exports;
 library._initialize();
 const view = () => new DataView(library.memory.buffer);
@@ -119,6 +120,32 @@ const message = (index) => {
 };
 expect("messages 0, 1 and the one past the lines", [message(0), message(1), message(kRows.length + 1)],
        ["No Error.", kCatalog[0][2], ""]);
+
+// The playground's readings of a text: how many fields each scan read
+// and where it ended, where zeros that a shorter start of the text would
+// read alike end a field too, and the fixed fields.
+const kReadingCount = 19;
+const readingsAt = library.malloc(4 * kReadingCount);
+function readings(text) {
+  const status = library.DTSTextReadings(placeText(text, textBlock), readingsAt);
+  const values = [...new Int32Array(library.memory.buffer, readingsAt, kReadingCount)];
+  return { status, date: values.slice(0, 6), time: values.slice(6, 13), fixed: values.slice(13) };
+}
+// text: [fields read, year, month, day, end, year's end], [fields read,
+// hours, minutes, seconds, hundredths, end, seconds' end], fixed fields
+const kReadings = [
+  ["2004/02/29 13:45:07.25", [3, 2004, 2, 29, 10, 4], [4, 13, 45, 7, 25, 22, 19], [2004, 2, 29, 13, 45, 7]],
+  ["0000/00/00 00:00:00.00", [3, 0, 0, 0, 10, 4], [4, 0, 0, 0, 0, 22, 19], [0, 0, 0, 0, 0, 0]],
+  ["2024/06/30 12:00", [3, 2024, 6, 30, 10, 4], [2, 12, 0, 0, 0, 16, 16], [2024, 6, 30, 12, 0, 0]],
+  ["  2024/3/5", [3, 2024, 3, 5, 10, 6], [0, 0, 0, 0, 0, 10, 10], [20, 4, 0, 0, 0, 0]],
+  ["2024-03-15", [1, 2024, 0, 0, 4, 4], [0, 0, 0, 0, 0, 10, 10], [2024, 3, 15, 0, 0, 0]],
+  ["99999/01/01", [1, 9999, 0, 0, 4, 4], [0, 0, 0, 0, 0, 11, 11], [9999, 0, 0, 0, 0, 0]],
+  ["2004/02/29 13:45:07.5", [3, 2004, 2, 29, 10, 4], [4, 13, 45, 7, 5, 21, 19], [2004, 2, 29, 13, 45, 7]],
+  ["", [0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0]],
+];
+for (const [text, date, time, fixed] of kReadings) {
+  expect(`the readings of ${JSON.stringify(text)}`, readings(text), { status: 0, date, time, fixed });
+}
 
 library.UFTerminate();
 console.log(failures === 0 ? "all checks passed" : `${failures} checks failed`);
