@@ -1,17 +1,32 @@
-# Writes and compiles a Windows binary's version information, run with
-# `cmake -P` just before the binary is linked: "BuildDate" is the time of
-# that link, or SOURCE_DATE_EPOCH when it is set (string(TIMESTAMP) reads
-# it), so that a build can be reproduced.
-# -DTEMPLATE= -DOUTPUT= -DRC_COMPILER= -DVERSION=<major.minor.patch>
-# -DFILE_NAME= -DINTERNAL_NAME= -DFILE_TYPE=VFT_DLL|VFT_APP -DFILE_DESCRIPTION=
-# -DCOPYRIGHT=
+# Writes and compiles a binary's release identity, run with `cmake -P` just
+# before the binary is linked. A Windows binary gets its version
+# information: "BuildDate" is the time of that link, or SOURCE_DATE_EPOCH
+# when it is set (string(TIMESTAMP) reads it), so that a build can be
+# reproduced, and "SourceRevision" the commit. An ELF binary gets a note
+# (owner "dtstring", type 1) whose text is "<version> <commit>", which
+# `readelf -n` lists and a program finds among its PT_NOTE segments, and
+# the same words in .comment for `readelf -p .comment`.
+# -DSOURCE_DIR= -DTEMPLATE= -DOUTPUT= -DCOMPILER= -DVERSION=<major.minor.patch>
+# Windows only: -DFILE_NAME= -DINTERNAL_NAME= -DFILE_TYPE=VFT_DLL|VFT_APP
+# -DFILE_DESCRIPTION= -DCOPYRIGHT=
+include(${CMAKE_CURRENT_LIST_DIR}/release_identity.cmake)
+dtstring_source_commit(${SOURCE_DIR} COMMIT)
 string(TIMESTAMP BUILD_DATE "%Y/%m/%d:%H:%M:%S" UTC)
 string(REPLACE "." ";" parts "${VERSION}")
 list(GET parts 0 VERSION_MAJOR)
 list(GET parts 1 VERSION_MINOR)
 list(GET parts 2 VERSION_PATCH)
-configure_file("${TEMPLATE}" "${OUTPUT}.rc" @ONLY)
-execute_process(COMMAND "${RC_COMPILER}" -O coff -i "${OUTPUT}.rc" -o "${OUTPUT}" RESULT_VARIABLE result)
+if(TEMPLATE MATCHES "[.]rc[.]in$")
+  configure_file("${TEMPLATE}" "${OUTPUT}.rc" @ONLY)
+  set(command "${COMPILER}" -O coff -i "${OUTPUT}.rc" -o "${OUTPUT}")
+else()
+  set(RELEASE "${VERSION} ${COMMIT}")
+  string(LENGTH "${RELEASE}" length)
+  math(EXPR RELEASE_SIZE "${length} + 1")
+  configure_file("${TEMPLATE}" "${OUTPUT}.s" @ONLY)
+  set(command "${COMPILER}" -c -x assembler "${OUTPUT}.s" -o "${OUTPUT}")
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${RC_COMPILER} failed on ${OUTPUT}.rc: ${result}")
+  message(FATAL_ERROR "${COMPILER} failed on ${OUTPUT}: ${result}")
 endif()

@@ -43,6 +43,11 @@ foreach(module IN LISTS DTSTRING_RESOURCE_MODULES)
 endforeach()
 # The installed folder's name in the archives, read by scripts/package.
 set(DTSTRING_PACKAGE_NAME dtstring-${PROJECT_VERSION}-${DTSTRING_PLATFORM} CACHE INTERNAL "")
+# The commit INSTALL.txt names, as the binaries do at their links: a
+# package is configured and built from nothing in one go, and
+# scripts/package checks that the binaries and the SBOM name the same.
+dtstring_source_commit(${PROJECT_SOURCE_DIR} DTSTRING_COMMIT)
+set(DTSTRING_COMMIT ${DTSTRING_COMMIT} CACHE INTERNAL "")
 
 # Import libraries are of no use to a host.
 install(TARGETS dtstring ${DTSTRING_RESOURCE_MODULES}

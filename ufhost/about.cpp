@@ -27,29 +27,25 @@ std::string FileBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The stand-in shipped with this ufhost: in the package's locale-library/
-// one folder up, or in a build tree beside ufhost.
+// The stand-in of the package this ufhost comes with: the copy in the
+// package's locale-library/, one folder up from tools/. Any other file of
+// that name (beside ufhost, or in the folder of a host that ufhost was
+// copied into) may be the host's own and proves nothing.
 std::filesystem::path ShippedStandIn() {
-  const std::filesystem::path tools = std::filesystem::u8path(ExecutableFolder());
-  const std::filesystem::path candidates[] = {
-      (tools / ".." / "locale-library" / kLocaleLibraryFileName).lexically_normal(),
-      tools / kLocaleLibraryFileName,
-  };
-  for (const std::filesystem::path& candidate : candidates) {
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(candidate, ignored)) {
-      return candidate;
-    }
-  }
-  return std::filesystem::path();
+  const std::filesystem::path candidate =
+      (std::filesystem::u8path(ExecutableFolder()) / ".." / "locale-library" / kLocaleLibraryFileName)
+          .lexically_normal();
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(candidate, ignored) ? candidate : std::filesystem::path();
 }
 
-// Whether the loaded locale library is a copy of the shipped stand-in,
+// Whether the loaded locale library is a copy of the package's stand-in,
 // byte for byte.
 std::string StandInVerdict(const std::string& loaded) {
   const std::filesystem::path shipped = ShippedStandIn();
   if (shipped.empty()) {
-    return "unknown: no stand-in ships beside this ufhost to compare with";
+    return "cannot tell: no locale-library" + std::string(1, std::filesystem::path::preferred_separator) +
+           kLocaleLibraryFileName + " of the package one folder above this ufhost to compare with";
   }
   const std::string bytes = FileBytes(std::filesystem::u8path(loaded));
   return !bytes.empty() && bytes == FileBytes(shipped)

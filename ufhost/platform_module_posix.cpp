@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "library_loader.h"
 #include "platform_module.h"
@@ -64,17 +65,29 @@ std::string LoadedModulePath(const char* fileName) {
 
 namespace {
 
-struct BuildIdSearch {
+// One note of a loaded object, looked for by its owner and type among the
+// object's PT_NOTE segments.
+struct NoteSearch {
   ElfW(Addr) base;
-  std::string hex;
+  const char* owner;
+  ElfW(Word) type;
+  bool found;
+  std::string description;
 };
 
-// The GNU build ID note among one object's PT_NOTE segments, as hex.
-int FindBuildId(dl_phdr_info* info, std::size_t, void* data) {
-  auto* search = static_cast<BuildIdSearch*>(data);
+// A note's name and description are padded to the segment's alignment:
+// 4 bytes, or 8 in a segment aligned so.
+ElfW(Word) NotePadded(ElfW(Word) size, ElfW(Xword) alignment) {
+  const ElfW(Word) unit = alignment == 8 ? 8 : 4;
+  return (size + unit - 1) & ~(unit - 1);
+}
+
+int FindNote(dl_phdr_info* info, std::size_t, void* data) {
+  auto* search = static_cast<NoteSearch*>(data);
   if (info->dlpi_addr != search->base) {
     return 0;
   }
+  const std::size_t ownerSize = std::strlen(search->owner) + 1;
   for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_NOTE) {
@@ -82,42 +95,77 @@ int FindBuildId(dl_phdr_info* info, std::size_t, void* data) {
     }
     const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
     const unsigned char* end = at + segment.p_memsz;
-    while (at + sizeof(ElfW(Nhdr)) <= end) {
+    while (static_cast<std::size_t>(end - at) >= sizeof(ElfW(Nhdr))) {
       ElfW(Nhdr) note;
       std::memcpy(&note, at, sizeof note);
       const unsigned char* name = at + sizeof note;
-      const unsigned char* description = name + ((note.n_namesz + 3) & ~3U);
-      if (description + note.n_descsz > end) {
+      const std::size_t left = static_cast<std::size_t>(end - name);
+      const std::size_t nameSpan = NotePadded(note.n_namesz, segment.p_align);
+      if (nameSpan > left || note.n_descsz > left - nameSpan) {
         break;
       }
-      if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-        static const char kDigits[] = "0123456789abcdef";
-        for (ElfW(Word) k = 0; k < note.n_descsz; ++k) {
-          search->hex += kDigits[description[k] >> 4];
-          search->hex += kDigits[description[k] & 15];
-        }
+      const unsigned char* description = name + nameSpan;
+      if (note.n_type == search->type && note.n_namesz == ownerSize &&
+          std::memcmp(name, search->owner, ownerSize) == 0) {
+        search->found = true;
+        search->description.assign(reinterpret_cast<const char*>(description), note.n_descsz);
         return 1;
       }
-      at = description + ((note.n_descsz + 3) & ~3U);
+      const std::size_t descriptionSpan = NotePadded(note.n_descsz, segment.p_align);
+      if (descriptionSpan > left - nameSpan) {
+        break;
+      }
+      at = description + descriptionSpan;
     }
   }
   return 1;
 }
 
+// The description of the loaded module's note of this owner and type.
+std::optional<std::string> ModuleNote(void* module, const char* owner, ElfW(Word) type) {
+  link_map* map = nullptr;
+  if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {
+    return std::nullopt;
+  }
+  NoteSearch search{map->l_addr, owner, type, false, std::string()};
+  dl_iterate_phdr(FindNote, &search);
+  return search.found ? std::optional<std::string>(search.description) : std::nullopt;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char byte : bytes) {
+    hex += kDigits[static_cast<unsigned char>(byte) >> 4];
+    hex += kDigits[static_cast<unsigned char>(byte) & 15];
+  }
+  return hex;
+}
+
+// The library's release note: owner "dtstring", type 1, the text
+// "<version> <commit>" and its terminator.
+const char kReleaseNoteOwner[] = "dtstring";
+const ElfW(Word) kReleaseNoteType = 1;
+
 } // namespace
 
-// A .so carries no version resource; its GNU build ID names the build and
-// its FILE.debug.
+// A .so carries no version resource: its release note names the version
+// and the commit, its GNU build ID the build and its FILE.debug.
 FactLines BuildFacts(void* module) {
-  link_map* map = nullptr;
-  BuildIdSearch search{0, std::string()};
-  if (dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr) {
-    search.base = map->l_addr;
-    dl_iterate_phdr(FindBuildId, &search);
+  const std::optional<std::string> release = ModuleNote(module, kReleaseNoteOwner, kReleaseNoteType);
+  const std::optional<std::string> buildId = ModuleNote(module, "GNU", NT_GNU_BUILD_ID);
+  std::string version = "none: the file has no dtstring release note";
+  std::string commit = version;
+  if (release) {
+    const std::string text = release->substr(0, release->find('\0'));
+    const std::size_t space = text.find(' ');
+    version = text.substr(0, space);
+    commit = space == std::string::npos ? std::string("none in its release note") : text.substr(space + 1);
   }
-  return {{"file version", "none: a Linux .so carries no version information"},
+  return {{"file version", version},
+          {"commit", commit},
           {"BuildDate", "none: a Linux .so carries no build date"},
-          {"build ID", search.hex.empty() ? std::string("none") : search.hex}};
+          {"build ID", buildId && !buildId->empty() ? Hex(*buildId) : std::string("none")}};
 }
 
 std::string LoadCallText(LoadCall) {

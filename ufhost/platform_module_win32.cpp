@@ -129,9 +129,12 @@ FactLines BuildFacts(void* module) {
     return {{"file version", "none: the file has no version resource"}};
   }
   const std::string version = VersionString(block, L"FileVersion");
+  const std::string commit = VersionString(block, L"SourceRevision");
   const std::string buildDate = VersionString(block, L"BuildDate");
-  return {{"file version", version.empty() ? std::string("none in its version resource") : version},
-          {"BuildDate", buildDate.empty() ? std::string("none in its version resource") : buildDate}};
+  const std::string none = "none in its version resource";
+  return {{"file version", version.empty() ? none : version},
+          {"commit", commit.empty() ? none : commit},
+          {"BuildDate", buildDate.empty() ? none : buildDate}};
 }
 
 std::string LoadCallText(LoadCall call) {

@@ -3,7 +3,14 @@
 # clones of HEAD in folders of different names (one with a space and a
 # non-ASCII letter) with one SOURCE_DATE_EPOCH gives byte-identical
 # archives, which dist/SHA256SUMS verifies; both packages hold LICENSE and
-# THIRD-PARTY-NOTICES.txt with the notices of the runtimes linked in; the
+# THIRD-PARTY-NOTICES.txt, whose table holds the components that the link
+# maps show and no other, a valid CycloneDX SBOM with the same components
+# and the files' hashes, and SHA256SUMS.txt of their files; every binary,
+# INSTALL.txt, the SBOM and ufhost --about name the version and the clone's
+# commit; every ufhost and checksum command of INSTALL.txt and
+# functions.html runs as written from the package folder; scripts/sign
+# signs every Windows binary so that osslsigncode verifies it and the
+# package still works; the
 # library's BuildDate is that time, and every Windows binary carries version
 # information with the project's version and a copyright line; the
 # extracted packages evaluate a formula with tools/ufhost (the Windows one
@@ -122,11 +129,16 @@ check_debug_links objdump "${linux_folder}" "$(ls -d "${scratch}"/linux-debug/*)
 # version and a copyright line, and a CodeView record naming its PDB file,
 # which the -debug archive holds beside the binary's path with the same
 # GUID and age in its information stream.
+# The commit is the full one of the clone that built the packages, which
+# has no change of its own.
 version="$(sed -n 's/^project(dtstring VERSION \([0-9.]*\) .*/\1/p' "${first}/CMakeLists.txt")"
-/usr/bin/python3 - "${version}" "${windows_folder}" "$(ls -d "${scratch}"/windows-debug/*)" <<'EOF' ||
+commit="$(git -C "${first}" rev-parse HEAD)"
+windows_debug_folder="$(ls -d "${scratch}"/windows-debug/*)"
+check_windows_binaries() { # package-folder
+  /usr/bin/python3 - "${version}" "${commit}" "$1" "${windows_debug_folder}" <<'EOF' || failures=$((failures + 1))
 import pathlib, re, subprocess, sys, uuid
 import pefile
-version, folder, debug_folder = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+version, commit, folder, debug_folder = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]), pathlib.Path(sys.argv[4])
 failures = 0
 def failed(text):
     global failures
@@ -144,6 +156,8 @@ for binary in binaries:
               for table in getattr(info, "StringTable", []) for key, value in table.entries.items()}
     if values.get("FileVersion") != version or values.get("ProductVersion") != version:
         failed(f"{name}: version information {values.get('FileVersion')}, not {version}")
+    if values.get("SourceRevision") != commit:
+        failed(f"{name}: SourceRevision {values.get('SourceRevision')}, not the commit {commit}")
     if not values.get("LegalCopyright", "").startswith("Copyright"):
         failed(f"{name}: no LegalCopyright line")
     records = [image.get_data(entry.struct.AddressOfRawData, entry.struct.SizeOfData)
@@ -165,7 +179,61 @@ for binary in binaries:
                f"{found[0] and found[0].group(1)} age {found[1] and found[1].group(1)}")
 sys.exit(1 if failures else 0)
 EOF
-  failures=$((failures + 1))
+}
+check_windows_binaries "${windows_folder}"
+
+# Each ELF binary's release note names the version and the commit.
+/usr/bin/python3 - "${version} ${commit}" "${linux_folder}" <<'EOF' || failures=$((failures + 1))
+import pathlib, struct, sys
+from elftools.elf.elffile import ELFFile
+release, folder = sys.argv[1].encode() + b"\0", pathlib.Path(sys.argv[2])
+def notes(data):  # (owner, type, description) of a 4-byte aligned note section
+    at = 0
+    while at + 12 <= len(data):
+        name_size, description_size, kind = struct.unpack_from("<III", data, at)
+        name_end = at + 12 + (name_size + 3) // 4 * 4
+        yield data[at + 12:at + 12 + name_size], kind, data[name_end:name_end + description_size]
+        at = name_end + (description_size + 3) // 4 * 4
+failures = 0
+for binary in sorted(path for path in folder.rglob("*") if path.is_file() and path.read_bytes()[:4] == b"\x7fELF"):
+    with open(binary, "rb") as file:
+        found = [description for section in ELFFile(file).iter_sections() if section["sh_type"] == "SHT_NOTE"
+                 and section["sh_addralign"] <= 4 for owner, kind, description in notes(section.data())
+                 if owner == b"dtstring\0" and kind == 1]
+    if found != [release]:
+        failures += 1
+        print(f"FAILED: {binary.relative_to(folder)}: release note {found}, not {release}")
+sys.exit(1 if failures else 0)
+EOF
+
+# The manifest, the SBOM (valid, its hashes the files', its components the
+# link maps') and the notices of both packages; then every command that
+# their INSTALL.txt and functions.html give, run as written from the
+# package folder.
+check_release_files() { # package-folder build-folder
+  /usr/bin/python3 "${first}/tests/package/check_release_files.py" "$1" "$2" "${version}" "${commit}" ||
+    failures=$((failures + 1))
+  tr -d '\r' <"$1/INSTALL.txt" | grep -q -x -F "Commit ${commit}" ||
+    failed "$(basename "$1")/INSTALL.txt does not name the commit"
+  # The validator of this checkout, which scripts/test installed.
+  node tests/package/validate_sbom.js "$1/sbom.cdx.json" || failed "$(basename "$1"): the SBOM is not valid"
+}
+check_release_files "${linux_folder}" "${first}/build/native-release"
+check_release_files "${windows_folder}" "${first}/build/windows-release"
+chmod +x "${windows_folder}/tools/ufhost.exe"
+/usr/bin/python3 "${first}/tests/package/run_documented_commands.py" linux "${linux_folder}" ||
+  failed "a command of the Linux package's texts"
+/usr/bin/python3 "${first}/tests/package/run_documented_commands.py" windows "${windows_folder}" ||
+  failed "a command of the Windows package's texts"
+# --about prints the version and the commit for both builds.
+check_about() { # system output
+  grep -q -x -F "file version: ${version}" <<<"$2" && grep -q -x -F "commit: ${commit}" <<<"$2" ||
+    failed "the $1 package's ufhost --about printed: $2"
+}
+check_about Linux "$("${linux_folder}/tools/ufhost" --locale-library "${linux_folder}/locale-library/libbrennic-1-0.so" \
+  --about 2>&1)"
+check_about Windows "$(cd "${windows_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' \
+  --about 2>&1 | tr -d '\r')"
 
 # Both packages carry the licence and the notices of the runtimes their
 # binaries link in: the GCC runtime libraries (with their exception), the
@@ -231,7 +299,6 @@ check_example "${examples_windows}" tools/ufhost.exe dtstring.dll locale-library
 
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
-chmod +x "${windows_folder}/tools/ufhost.exe"
 result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.so" "${formula}" 2>&1)"
 [[ "${result}" == "${value}" ]] || failed "the Linux package's ufhost printed: ${result}"
 result="$(wine64 "${windows_folder}/tools/ufhost.exe" --load altered --library "${windows_folder}/dtstring.dll" "${formula}" 2>&1 | tr -d '\r')"
@@ -245,6 +312,58 @@ if ! playground="$(/usr/bin/python3 "${first}/tests/docs/check_playground.py" --
   --library "${linux_folder}/libdtstring.so" --chromium chromium 2>&1)"; then
   failed "the packaged page's playground: ${playground}"
 fi
+# scripts/sign with a throwaway code-signing certificate and GnuPG key:
+# every PE of the rebuilt Windows archive carries a signature that
+# osslsigncode verifies against the certificate, the signed library and
+# host program still evaluate under Wine, their PDB files still match,
+# the archive's manifest and SBOM hold the signed files' hashes,
+# SHA256SUMS and its signature verify, and the other archives are
+# unchanged.
+signing="${scratch}/signing"
+mkdir -p "${signing}" "${scratch}/unsigned" "${scratch}/signed"
+export GNUPGHOME="${signing}/gnupg"
+mkdir -m 700 "${GNUPGHOME}"
+echo "throwaway password" >"${signing}/password"
+cp "${first}"/dist/* "${scratch}/unsigned/"
+if ! openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=dtstring package check" \
+  -addext extendedKeyUsage=codeSigning -keyout "${signing}/key.pem" -out "${signing}/certificate.pem" \
+  >"${signing}/log" 2>&1 ||
+  ! openssl pkcs12 -export -inkey "${signing}/key.pem" -in "${signing}/certificate.pem" \
+    -passout "file:${signing}/password" -out "${signing}/key.pfx" >>"${signing}/log" 2>&1 ||
+  ! gpg --batch --pinentry-mode loopback --passphrase '' --quick-gen-key "dtstring package check <check@dtstring.invalid>" \
+    ed25519 sign 1d >>"${signing}/log" 2>&1 ||
+  ! (cd "${first}" && scripts/sign --gpg-key check@dtstring.invalid "${signing}/key.pfx" "${signing}/password") \
+    >>"${signing}/log" 2>&1; then
+  failed "signing:"
+  tail -20 "${signing}/log"
+fi
+for archive in ${archives}; do
+  if [[ ${archive} == "$(basename "${windows}")" ]]; then
+    ! cmp -s "${first}/dist/${archive}" "${scratch}/unsigned/${archive}" || failed "scripts/sign left ${archive} as it was"
+  else
+    cmp -s "${first}/dist/${archive}" "${scratch}/unsigned/${archive}" || failed "scripts/sign changed ${archive}"
+  fi
+done
+(cd "${first}/dist" && sha256sum --check --quiet SHA256SUMS) || failed "the signed release's SHA256SUMS does not verify"
+gpg --batch --verify "${first}/dist/SHA256SUMS.asc" "${first}/dist/SHA256SUMS" 2>/dev/null ||
+  failed "SHA256SUMS.asc does not verify SHA256SUMS"
+gpgconf --kill gpg-agent 2>/dev/null || true
+/usr/bin/python3 -m zipfile -e "${windows}" "${scratch}/signed"
+signed_folder="$(ls -d "${scratch}"/signed/*)"
+signed_count=0
+while IFS= read -r -d '' binary; do
+  signed_count=$((signed_count + 1))
+  osslsigncode verify -CAfile "${signing}/certificate.pem" -in "${binary}" >"${signing}/verify.log" 2>&1 ||
+    failed "osslsigncode verify rejects ${binary#"${signed_folder}/"}: $(tail -3 "${signing}/verify.log")"
+done < <(find "${signed_folder}" -type f \( -name '*.dll' -o -name '*.exe' \) -print0)
+((signed_count >= 12)) || failed "only ${signed_count} signed binaries in the Windows archive"
+check_windows_binaries "${signed_folder}"
+check_release_files "${signed_folder}" "${first}/build/windows-release"
+chmod +x "${signed_folder}/tools/ufhost.exe"
+result="$(cd "${signed_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' "${formula}" \
+  2>&1 | tr -d '\r')"
+[[ "${result}" == "${value}" ]] || failed "the signed Windows package's ufhost printed: ${result}"
+
 date="$(build_date "${windows_folder}/dtstring.dll")"
 [[ "${date}" == "${epoch_date}" ]] || failed "the packaged BuildDate is ${date}, not SOURCE_DATE_EPOCH's ${epoch_date}"
 
@@ -259,6 +378,7 @@ if ((failures > 0)); then
   echo "FAIL: package (${failures} check(s) failed)"
   exit 1
 fi
-echo "PASS: package (identical archives from two folders, checksums, licence and notices, version information,"
-echo "      PDB files matching their binaries, minimum glibc, BuildDate at link, packaged ufhost runs,"
+echo "PASS: package (identical archives from two folders, checksums, licence, notices and SBOM from the link maps,"
+echo "      manifests, version and commit in every binary, PDB files matching their binaries, minimum glibc,"
+echo "      BuildDate at link, packaged ufhost and the texts' commands run, Authenticode and GnuPG signing,"
 echo "      example hosts from the unpacked archives print what ufhost prints)"

@@ -8,7 +8,7 @@ HOST_PROGRAM_PACKAGES=(cmake ninja-build g++ clang-14 libutfcpp-dev cmark-gfm)
 REQUIRED_PACKAGES=("${HOST_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev python3-pyelftools
                    libclang-rt-14-dev lld-14 llvm-14 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                    wine64 python3-pefile valgrind wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-                   libclang-rt-14-dev-wasm32 nodejs chromium poppler-utils)
+                   libclang-rt-14-dev-wasm32 nodejs chromium poppler-utils osslsigncode openssl gnupg)
 
 # The named packages that are not installed.
 missing_packages() {
@@ -25,7 +25,9 @@ missing_packages() {
 ensure_test_node_packages() {
   command -v npm >/dev/null || ensure_packages npm
   echo "=== installing the tests' Node packages" >&2
-  npm ci --prefix tests --no-audit --no-fund >&2
+  # The CycloneDX library's optional XML packages, one of them compiled
+  # from source, are of no use to a JSON SBOM.
+  npm ci --prefix tests --omit=optional --no-audit --no-fund >&2
 }
 
 # Installs the named packages (by default all the builds need) that are
@@ -74,4 +76,23 @@ start_wine() {
 # Ends the server (and with it the prefix's background programs).
 stop_wine() {
   "${WINE_DIR}/wineserver" -k </dev/null >/dev/null 2>&1 || true
+}
+
+# Writes ARCHIVE (.zip or .tar.gz) of FOLDER inside BASE, the same bytes
+# for the same files: SOURCE_DATE_EPOCH's time, entries sorted, modes and
+# owners fixed.
+write_archive() { # archive base folder
+  rm -f "$1"
+  if [[ $1 == *.zip ]]; then
+    /usr/bin/python3 scripts/lib/reproducible_zip.py "$1" "$2" "$3"
+  else
+    tar --create --format=gnu --sort=name --mtime="@${SOURCE_DATE_EPOCH}" --owner=0 --group=0 \
+      --numeric-owner --directory="$2" "$3" | gzip -9 -n >"$1"
+  fi
+}
+
+# dist/SHA256SUMS: the checksums of the named archives in dist/, which
+# `sha256sum -c SHA256SUMS` there verifies.
+write_archive_checksums() { # archive...
+  (cd dist && sha256sum -- "$@" >SHA256SUMS)
 }

@@ -1,129 +1,119 @@
 #!/usr/bin/python3
-"""Writes THIRD-PARTY-NOTICES.txt for the binaries of a package folder.
+"""Writes the notices of what the binaries of a package folder carry of
+others' work (scripts/lib/components.py finds it from the build).
 
-What each shipped binary carries of others' work is read from the build:
-for a Windows binary, the objects and source files its PDB file lists;
-for a Linux binary, the objects and archive members of its link map and
-the source files of its debug information. Every such file outside the
-build is traced to the Debian package that installed it (dpkg -S), and
-that package's copyright file is the notice. A file that no package owns,
-or a package without a copyright file, fails the run: nothing is shipped
-without its notice.
-
-Usage: third_party_notices.py OUTPUT PACKAGE_FOLDER BUILD_FOLDER
+  third_party_notices.py package OUTPUT PACKAGE_FOLDER BUILD_FOLDER COMPONENTS_JSON
+      THIRD-PARTY-NOTICES.txt for the package: a table of the components
+      (version, SPDX licence, the shipped files that contain them), the
+      shared libraries linked dynamically, then each licence text and
+      copyright line that applies to them, once; COMPONENTS_JSON holds the
+      same for the SBOM and the package check.
+  third_party_notices.py page INPUT OUTPUT BUILD_FOLDER
+      functions.html with its own notice: the components of dtstring.wasm,
+      which the page carries, in place of the placeholder
+      <div id="third-party-notices"></div>.
 """
 
-import collections
-import os
+import html
+import json
 import pathlib
-import re
-import subprocess
 import sys
 
-ELF_MAGIC = b"\x7fELF"
-PE_MAGIC = b"MZ"
-# Inputs of a GNU ld map: loaded objects, and archives that gave members.
-MAP_INPUT = re.compile(r"^LOAD (/\S+\.o)$|^(/\S+\.a)\(", re.MULTILINE)
-PDB_OBJECT = re.compile(r"^\s*Obj: `(.*)`:", re.MULTILINE)
-PDB_FILE = re.compile(r"^\s*- \(.*?\) (.*)$", re.MULTILINE)
-# The partitions of the library's own code that gcc's link-time optimiser
-# writes to temporary files and links.
-LTO_PARTITION = re.compile(r"\.(ltrans\d*\.ltrans|debug\.temp)\.o$")
+import components as found
+
+PLACEHOLDER = '<div id="third-party-notices"></div>'
 
 
-def run(*command):
-    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
+def table(rows):
+    """A plain-text table with a header row, columns padded to their widest cell."""
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    lines = [" | ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() for row in rows]
+    lines.insert(1, "-+-".join("-" * width for width in widths))
+    return "\n".join(lines) + "\n"
 
 
-def pe_inputs(build, binary):
-    pdb = build / "bin" / (binary.stem + ".pdb")
-    modules = run("llvm-pdbutil-14", "dump", "--modules", "--files", str(pdb))
-    return PDB_OBJECT.findall(modules) + PDB_FILE.findall(modules)
+def packages(component):
+    return ", ".join(f"{package} {version}" for package, version in sorted(component.packages.items()))
 
 
-def elf_inputs(build, binary):
-    from elftools.elf.elffile import ELFFile
-
-    link_map = (build / "link-maps" / (binary.name + ".map")).read_text()
-    found = [loaded or archive for loaded, archive in MAP_INPUT.findall(link_map)]
-    with open(build / "bin" / binary.name, "rb") as file:
-        elf = ELFFile(file)
-        if elf.has_dwarf_info():
-            dwarf = elf.get_dwarf_info()
-            for unit in dwarf.iter_CUs():
-                program = dwarf.line_program_for_CU(unit)
-                if program is None:
-                    continue
-                folders = list(program["include_directory"])
-                if program.header.version < 5:  # before DWARF 5, folder 0 is the compilation folder
-                    folders.insert(0, unit.get_top_DIE().attributes["DW_AT_comp_dir"].value)
-                for entry in program["file_entry"]:
-                    folder = folders[entry.dir_index] if entry.dir_index < len(folders) else b""
-                    found.append(os.path.join(folder, entry.name).decode("utf-8", "replace"))
-    return found
+def described(component):
+    return {"name": component.name, "version": component.version, "packages": component.packages,
+            "license": component.row["license"], "description": component.row["what"],
+            "files": sorted(component.files), "parts": sorted(component.parts)}
 
 
-def foreign(paths, source):
-    """The absolute paths of files outside the sources and the build, as installed."""
-    kept = set()
-    for path in paths:
-        if path.startswith("/") and not path.startswith(str(source) + "/") and not LTO_PARTITION.search(path):
-            kept.add(os.path.realpath(path))
-    return kept
+def texts_by_source(components):
+    """Each distinct notice text once, with the components it applies to, in the order first named."""
+    texts = {}  # text -> (title, names)
+    for component in components:
+        for title, text in found.notice_texts(component):
+            names = texts.setdefault(text, (title, []))[1]
+            if component.name not in names:
+                names.append(component.name)
+    return {(title, text): names for text, (title, names) in texts.items()}
 
 
-def owners(paths):
-    """Each path's Debian packages; a path that none owns maps to an empty list."""
-    found = {path: [] for path in paths}
-    result = subprocess.run(["dpkg-query", "-S", *sorted(paths)], stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, text=True)
-    for line in result.stdout.splitlines():
-        packages, _, path = line.partition(": ")
-        if path in found:
-            found[path] = [package.split(":")[0] for package in packages.split(", ")]
-    return found
+def package_notices(output, folder, build, components_json):
+    static, dynamic = found.package_components(folder, build)
+    rows = [("Component", "Version", "Licence (SPDX)", "Debian package", "Contained in")]
+    for component in static:
+        rows.append((component.name, component.version, component.row["license"], packages(component),
+                     ", ".join(sorted(component.files))))
+    parts = [f"Third-party notices for {folder.name}\n\n"
+             "The binaries of this package contain code of the components below, linked in\n"
+             "statically or compiled in from their headers, as their link maps and debug\n"
+             "information show. Each licence text and copyright line that applies to them\n"
+             "follows the table, once.\n\n", table(rows)]
+    if dynamic:
+        rows = [("Linked dynamically, not shipped", "Version", "Licence (SPDX)", "Debian package", "Needed by")]
+        for name, entry in sorted(dynamic.items()):
+            rows.append((f"{name} ({', '.join(sorted(entry['sonames']))})", found.upstream_version(entry["version"]),
+                         entry["row"]["license"], f"{entry['package']} {entry['version']}",
+                         ", ".join(sorted(entry["files"]))))
+        parts += ["\nThe system provides these shared libraries, which the Linux binaries load at run\n"
+                  "time; the package carries none of them.\n\n", table(rows)]
+    parts.append("\nWhat each component is:\n")
+    for component in static:
+        parts.append(f"  {component.name}: {component.row['what']}.\n")
+    for (title, text), names in texts_by_source(static).items():
+        parts.append("\n" + "=" * 78 + f"\n{', '.join(names)}: {title}\n" + "=" * 78 + "\n\n" + text.rstrip() + "\n")
+    output.write_text("".join(parts), encoding="utf-8")
+    components_json.write_text(json.dumps({
+        "components": [described(component) for component in static],
+        "dynamic": [{"name": name, "version": found.upstream_version(entry["version"]), "package": entry["package"],
+                     "package_version": entry["version"], "license": entry["row"]["license"],
+                     "sonames": sorted(entry["sonames"]), "files": sorted(entry["files"])}
+                    for name, entry in sorted(dynamic.items())]}, indent=1) + "\n")
+
+
+def page_notice(source, output, build):
+    page = source.read_text(encoding="utf-8")
+    if page.count(PLACEHOLDER) != 1:
+        sys.exit(f"{source} holds {page.count(PLACEHOLDER)} notice placeholders, not one")
+    static = {}
+    found.binary_components(build / "dtstring.wasm", build, "dtstring.wasm", static)
+    static = sorted(static.values(), key=lambda c: c.name)
+    # Versions, package names and object names are code, which the page
+    # lets break anywhere in a table: the table fits a narrow window.
+    cells = "".join(f"<tr><td>{html.escape(c.name)}</td><td><code>{html.escape(c.version)}</code></td>"
+                    f"<td><code>{html.escape(c.row['license'])}</code></td>"
+                    f"<td><code>{html.escape(packages(c))}</code></td>"
+                    f"<td><code>{html.escape(', '.join(sorted(c.parts)))}</code></td></tr>" for c in static)
+    texts = "".join(f"<p><strong>{html.escape(', '.join(names))}</strong>: {html.escape(title)}</p>"
+                    f"<pre>{html.escape(text.rstrip())}</pre>"
+                    for (title, text), names in texts_by_source(static).items())
+    notice = ("<table><thead><tr><th>Component</th><th>Version</th><th>Licence (SPDX)</th>"
+              f"<th>Debian package</th><th>Objects</th></tr></thead><tbody>{cells}</tbody></table>{texts}")
+    output.write_text(page.replace(PLACEHOLDER, f'<div id="third-party-notices">{notice}</div>'), encoding="utf-8")
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__.strip().splitlines()[-1])
-    output, folder, build = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
-    source = pathlib.Path(__file__).resolve().parents[2]
-    used_by = collections.defaultdict(set)  # copyright file -> binaries
-    packages_of = collections.defaultdict(set)  # copyright file -> packages
-    problems = []
-    for binary in sorted(path for path in folder.rglob("*") if path.is_file()):
-        magic = binary.read_bytes()[:4]
-        if magic == ELF_MAGIC:
-            inputs = elf_inputs(build, binary)
-        elif magic[:2] == PE_MAGIC:
-            inputs = pe_inputs(build, binary)
-        else:
-            continue
-        shipped = binary.relative_to(folder).as_posix()
-        for path, packages in sorted(owners(foreign(inputs, source)).items()):
-            if not packages:
-                problems.append(f"{shipped}: {path} comes from no Debian package")
-            for package in packages:
-                notice = pathlib.Path("/usr/share/doc", package, "copyright")
-                if not notice.is_file():
-                    problems.append(f"{shipped}: package {package} of {path} has no copyright file")
-                    continue
-                used_by[notice.resolve()].add(shipped)
-                packages_of[notice.resolve()].add(package)
-    if problems:
-        sys.exit("third-party notices incomplete:\n  " + "\n  ".join(problems))
-    parts = ["Third-party notices\n\n"
-             "The binaries of this package carry code of the following software, linked in statically\n"
-             "or compiled in from its headers. Each notice below is the copyright file of the Debian\n"
-             "package the code was built from, naming its authors and licence (for the GCC runtime\n"
-             "libraries, the GCC Runtime Library Exception).\n"]
-    for notice in sorted(used_by, key=lambda path: sorted(packages_of[path])):
-        parts.append("\n" + "=" * 78 + "\n"
-                     f"{', '.join(sorted(packages_of[notice]))}\n"
-                     f"in: {', '.join(sorted(used_by[notice]))}\n"
-                     + "=" * 78 + "\n\n" + notice.read_text(encoding="utf-8", errors="replace"))
-    output.write_text("".join(parts), encoding="utf-8")
+    if len(sys.argv) == 6 and sys.argv[1] == "package":
+        package_notices(*map(pathlib.Path, sys.argv[2:]))
+    elif len(sys.argv) == 5 and sys.argv[1] == "page":
+        page_notice(*map(pathlib.Path, sys.argv[2:]))
+    else:
+        sys.exit(__doc__)
 
 
 if __name__ == "__main__":

@@ -15,15 +15,21 @@ set(stand_in "locale-library/${locale_library_name}")
 set(formula "DTSToDateW(\"2004/02/29\")")
 set(date "2004-02-29 \\(day 2453064\\)\r?\n")
 
-# Runs tools/ufhost with ARGN from the folder `where` inside the package.
-function(expect where status output_pattern error_pattern)
-  execute_process(COMMAND ${EMULATOR} "${package}/tools/${ufhost_name}" ${ARGN}
-                  WORKING_DIRECTORY "${package}/${where}"
+# Runs the ufhost `program` with ARGN from the folder `where`.
+function(expect_of program where status output_pattern error_pattern)
+  execute_process(COMMAND ${EMULATOR} "${program}" ${ARGN}
+                  WORKING_DIRECTORY "${where}"
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE actual)
   if(NOT actual EQUAL status OR NOT output MATCHES "${output_pattern}" OR NOT errors MATCHES "${error_pattern}")
-    message(SEND_ERROR "ufhost ${ARGN} in '${where}': status ${actual} (expected ${status})\n"
+    message(SEND_ERROR "${program} ${ARGN} in '${where}': status ${actual} (expected ${status})\n"
                        "standard output:\n${output}\nstandard error:\n${errors}")
   endif()
+endfunction()
+
+# Runs tools/ufhost with ARGN from the folder `where` inside the package.
+function(expect where status output_pattern error_pattern)
+  expect_of("${package}/tools/${ufhost_name}" "${package}/${where}" ${status} "${output_pattern}"
+            "${error_pattern}" ${ARGN})
 endfunction()
 
 # The library one folder up is found; its locale library only when loaded
@@ -39,7 +45,8 @@ expect(tools 2 "^$" "is a folder without .*--library wants the library file or t
 # --about names what was loaded from where. The stand-in is recognised by
 # its bytes; a locale library that differs (here the stand-in with one more
 # byte, which loads as before) is not it.
-set(build "(file version: [0-9.]+\r?\nBuildDate: [0-9]|build ID: [0-9a-f]+\r?\n)")
+# The build: version, commit, and BuildDate (Windows) or build ID (Linux).
+set(build "file version: [0-9]+[.][0-9]+[.][0-9]+\r?\ncommit: [0-9a-f]+(-dirty)?\r?\n(BuildDate: [0-9]|BuildDate: [^\n]*\nbuild ID: [0-9a-f]+\r?\n)")
 set(folder "unpacked package é[/\\\\]")
 set(library_line "^library: [^\n]*${folder}[^\n]*dtstring[^\n]*\n")
 set(locale_library_line "locale library: [^\n]*${folder}locale-library[/\\\\]${locale_library_name}\r?\n")
@@ -54,3 +61,14 @@ file(APPEND "${package}/host/${locale_library_name}" " ")
 expect(. 0 "stand-in: no.*resource module: none found: no resource module for locale 1031 \\(mirzel1031[.a-z]+\\)"
        "no resource module for locale 1031 \\(mirzel1031[.a-z]+\\) beside the library: the description lines are the library's English"
        --locale-library host/${locale_library_name} --about --locale 1031)
+
+# ufhost copied into a host's folder, beside the host's own locale library
+# and away from any package: the only file to compare with would be that
+# locale library itself, so the report cannot tell.
+set(host "${WORK}/host folder é")
+file(REMOVE_RECURSE "${host}")
+file(MAKE_DIRECTORY "${host}")
+file(COPY "${LIBRARY}" "${UFHOST}" "${package}/host/${locale_library_name}" DESTINATION "${host}")
+expect_of("${host}/${ufhost_name}" "${host}" 0
+          "stand-in: cannot tell: no locale-library[/\\\\]${locale_library_name} of the package one folder above this ufhost"
+          "^$" --locale-library ${locale_library_name} --about)

@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""Checks the files of an unpacked package that describe the others
+against the package and the build it came from:
+
+- SHA256SUMS.txt lists every file but itself, with its SHA-256;
+- sbom.cdx.json lists every file but itself and the manifest, with its
+  SHA-256, names the release's version and COMMIT, and inside each file
+  the components that the file's link map and debug information show;
+- THIRD-PARTY-NOTICES.txt's table holds those components and no other,
+  and its licence texts name no component outside them.
+
+The components are found again from BUILD's link maps by
+scripts/lib/components.py, the module scripts/package writes them with.
+Prints one line per problem; exits non-zero when there is one.
+
+Usage: check_release_files.py PACKAGE_FOLDER BUILD_FOLDER VERSION COMMIT
+"""
+
+import hashlib
+import json
+import pathlib
+import re
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts" / "lib"))
+import components  # noqa: E402
+
+problems = []
+
+
+def sha256(path):
+    return hashlib.sha256(path.read_bytes()).hexdigest()
+
+
+def check_manifest(folder):
+    listed = {}
+    for line in (folder / "SHA256SUMS.txt").read_text().splitlines():
+        digest, _, path = line.partition("  ")
+        listed[path] = digest
+    files = {path.relative_to(folder).as_posix() for path in folder.rglob("*") if path.is_file()}
+    if set(listed) != files - {"SHA256SUMS.txt"}:
+        problems.append(f"SHA256SUMS.txt lists {sorted(set(listed) ^ (files - {'SHA256SUMS.txt'}))} wrongly")
+    for path, digest in listed.items():
+        if path in files and sha256(folder / path) != digest:
+            problems.append(f"SHA256SUMS.txt: {path} has another SHA-256")
+
+
+def check_sbom(folder, found, version, commit):
+    bom = json.loads((folder / "sbom.cdx.json").read_text(encoding="utf-8"))
+    release = bom["metadata"]["component"]
+    properties = {entry["name"]: entry["value"] for entry in release.get("properties", [])}
+    if release.get("version") != version or properties.get("dtstring:commit") != commit:
+        problems.append(f"the SBOM names {release.get('version')} {properties.get('dtstring:commit')}, "
+                        f"not {version} {commit}")
+    files = {path.relative_to(folder).as_posix() for path in folder.rglob("*") if path.is_file()}
+    listed = {entry["name"]: entry for entry in bom["components"] if entry["type"] == "file"}
+    if set(listed) != files - {"sbom.cdx.json", "SHA256SUMS.txt"}:
+        problems.append(f"the SBOM lists {sorted(set(listed) ^ (files - {'sbom.cdx.json', 'SHA256SUMS.txt'}))} wrongly")
+    for path, entry in listed.items():
+        if path in files and entry["hashes"] != [{"alg": "SHA-256", "content": sha256(folder / path)}]:
+            problems.append(f"the SBOM's SHA-256 of {path} is not the file's")
+        expected = {component.name for component in found
+                    if any(label == path or label.startswith(path + " (") for label in component.files)}
+        inside = {component["name"] for component in entry.get("components", [])}
+        if inside != expected:
+            problems.append(f"the SBOM puts {sorted(inside)} inside {path}, its link map shows {sorted(expected)}")
+
+
+def check_notices(folder, found):
+    text = (folder / "THIRD-PARTY-NOTICES.txt").read_text(encoding="utf-8")
+    table = text.split("\n\n")[2].splitlines()[2:]
+    named = {row.split(" | ")[0].strip() for row in table}
+    derived = {component.name for component in found}
+    if named != derived:
+        problems.append(f"THIRD-PARTY-NOTICES.txt's table holds {sorted(named)}, the link maps show {sorted(derived)}")
+    for heading in re.findall(r"^={78}\n(.*?): ", text, re.MULTILINE):
+        for name in heading.split(", "):
+            if name not in derived:
+                problems.append(f"THIRD-PARTY-NOTICES.txt carries a licence text of {name}, which no binary contains")
+    for component in found:
+        if "GCC-exception-3.1" in component.row["license"] and "GCC RUNTIME LIBRARY EXCEPTION" not in text:
+            problems.append(f"THIRD-PARTY-NOTICES.txt does not name the exception that permits linking {component.name}")
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__.strip().splitlines()[-1])
+    folder, build = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    found, _ = components.package_components(folder, build)
+    check_manifest(folder)
+    check_sbom(folder, found, sys.argv[3], sys.argv[4])
+    check_notices(folder, found)
+    for problem in problems:
+        print(f"FAILED: {folder.name}: {problem}")
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()
