@@ -16,6 +16,7 @@
 #include <cstring>
 #include <utility>
 
+#include "copy_choice.h"
 #include "over_reads.h"
 
 namespace dts {
@@ -140,28 +141,45 @@ __attribute__((target("avx2"))) std::size_t CopyWholeGroupsInHalves(char16_t* ou
   return copied;
 }
 
+} // namespace
+
+VectorSupport ReportedVectorSupport() {
+  VectorSupport support{0, 0, 0};
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
+    return support;
+  }
+  support.features = ecx;
+  // XGETBV faults unless OSXSAVE is set.
+  if ((ecx & bit_OSXSAVE) != 0) {
+    unsigned high = 0;
+    __asm__ volatile("xgetbv" : "=a"(support.savedStates), "=d"(high) : "c"(0));
+  }
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0) {
+    support.extendedFeatures = ebx;
+  }
+  return support;
+}
+
 // AVX2 needs the processor's feature and the system's saving of the
 // 32-byte registers (XCR0 bits 1 and 2, readable once OSXSAVE is set).
+bool AllowsHalves(const VectorSupport& support) {
+  constexpr uint32_t kVectorStates = 0x6; // SSE and AVX register state
+  return (support.features & bit_OSXSAVE) != 0 && (support.features & bit_AVX) != 0 &&
+         (support.savedStates & kVectorStates) == kVectorStates && (support.extendedFeatures & bit_AVX2) != 0;
+}
+
+namespace {
+
 // A build without wide loads never takes them.
 bool HasWideLoads() {
 #if defined(DTSTRING_WITHOUT_WIDE_LOADS)
   return false;
 #else
-  unsigned eax = 0;
-  unsigned ebx = 0;
-  unsigned ecx = 0;
-  unsigned edx = 0;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) {
-    return false;
-  }
-  unsigned xcr0 = 0;
-  unsigned xcr0High = 0;
-  __asm__ volatile("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
-  constexpr unsigned kVectorStates = 0x6; // SSE and AVX register state
-  if ((xcr0 & kVectorStates) != kVectorStates) {
-    return false;
-  }
-  return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & bit_AVX2) != 0;
+  return AllowsHalves(ReportedVectorSupport());
 #endif
 }
 
@@ -172,11 +190,26 @@ std::size_t ChooseWholeGroupCopy(char16_t* out, const void* aligned, std::size_t
 // nothing waits.
 std::atomic<WholeGroupCopy> ChosenWholeGroupCopy{ChooseWholeGroupCopy};
 
-std::size_t ChooseWholeGroupCopy(char16_t* out, const void* aligned, std::size_t groups) {
+// The copy that the processor and the system allow, kept for every later
+// copy.
+WholeGroupCopy ChooseCopy() {
   const WholeGroupCopy copy = HasWideLoads() ? CopyWholeGroupsInHalves : CopyWholeGroupsInBlocks;
   ChosenWholeGroupCopy.store(copy, std::memory_order_relaxed);
-  return copy(out, aligned, groups);
+  return copy;
 }
+
+std::size_t ChooseWholeGroupCopy(char16_t* out, const void* aligned, std::size_t groups) {
+  return ChooseCopy()(out, aligned, groups);
+}
+
+} // namespace
+
+bool CopiesInHalves() {
+  const WholeGroupCopy copy = ChosenWholeGroupCopy.load(std::memory_order_relaxed);
+  return (copy == ChooseWholeGroupCopy ? ChooseCopy() : copy) == CopyWholeGroupsInHalves;
+}
+
+namespace {
 
 // The groups of a text from the one that holds its first unit on: each
 // step loads one and tells how many of the text's units it holds before a

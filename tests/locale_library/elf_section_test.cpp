@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "elf_section.h"
@@ -228,6 +230,40 @@ TEST(ElfStringSectionTest, TheTableIsTheSectionOfExactlyThatNameWithBytesInTheFi
     row.apply(bytes);
     FileRange range{};
     EXPECT_EQ(FindStrings(bytes, range), row.found) << row.name;
+  }
+}
+
+// A file of `count` section headers: the names section first, the string
+// section last, the others empty and named alike.
+Bytes FileWithSections(std::size_t count) {
+  const std::string names = std::string("\0other\0", 7) + DTSTRING_STRINGS_SECTION + '\0';
+  constexpr std::size_t kHeader = 64, kSection = 64, kOther = 1, kStrings = 7;
+  const std::size_t namesAt = kHeader, table = kHeader + names.size() + 8 - names.size() % 8;
+  Bytes bytes(table + count * kSection);
+  const unsigned char ident[] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
+  std::memcpy(bytes.data(), ident, sizeof ident);
+  std::memcpy(bytes.data() + namesAt, names.data(), names.size());
+  Put<uint64_t>(bytes, kSectionTable, table);
+  Put<uint16_t>(bytes, kEntrySize, kSection);
+  Put<uint16_t>(bytes, kCount, static_cast<uint16_t>(count));
+  Put<uint16_t>(bytes, kNames, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t header = table + i * kSection;
+    Put<uint32_t>(bytes, header, i == 0 ? 0 : i + 1 == count ? kStrings : kOther);
+    Put<uint64_t>(bytes, header + kSectionOffsetField, namesAt);
+    Put<uint64_t>(bytes, header + kSectionSizeField, i == 0 ? names.size() : 0);
+  }
+  return bytes;
+}
+
+// The reader walks at most 4096 section headers: a file with more has no
+// section at all, however many it claims.
+TEST(ElfStringSectionTest, FilesOfUpTo4096SectionsAreRead) {
+  const std::pair<std::size_t, bool> cases[] = {{2, true},     {4095, true},   {4096, true},
+                                                {4097, false}, {60000, false}, {65535, false}};
+  for (const auto& [count, found] : cases) {
+    FileRange range{};
+    EXPECT_EQ(FindStrings(FileWithSections(count), range), found) << count << " sections";
   }
 }
 

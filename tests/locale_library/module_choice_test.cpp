@@ -16,7 +16,13 @@ struct ChoiceCase {
 TEST(ModuleChoiceTest, OwnModuleFirstThenTheLanguagesMainLocale) {
   const ChoiceCase cases[] = {
       {0, {}},
+      // Each main locale of a shared module takes its own module alone.
       {1031, {1031}},
+      {1034, {1034}},
+      {1036, {1036}},
+      {1040, {1040}},
+      {1043, {1043}},
+      {1046, {1046}},
       {1033, {1033}},
       {1049, {1049}},
       {0x0007, {0x0007}}, // a primary language alone is no sublanguage of it

@@ -1,22 +1,23 @@
 # Runs ufhost (under EMULATOR, if any) on each case of CASES and checks its
 # exit status and what it wrote; reports every case that differs at once.
 #
-#   ufhost_case(NAME ARGS ... [STDIN text] [WORKDIR dir] STATUS n
+#   ufhost_case(NAME ARGS ... [STDIN text] [WORKDIR dir] [ENV VAR=value ...] STATUS n
 #               [STDOUT exact] [STDOUT_MATCHES regex] [STDERR_MATCHES regex])
 #
 # STDOUT is the whole standard output without its last line end; line ends
 # are compared without carriage returns. The variables CR, LF, TAB and
-# SOH (byte 1) and DEL (byte 127) serve for standard input.
+# SOH (byte 1), VT (byte 11) and DEL (byte 127) serve for standard input.
 string(ASCII 13 CR)
 string(ASCII 10 LF)
 string(ASCII 9 TAB)
 string(ASCII 1 SOH)
+string(ASCII 11 VT)
 string(ASCII 127 DEL)
 set(failures "")
 set(case_count 0)
 
 function(ufhost_case name)
-  cmake_parse_arguments(CASE "" "STDIN;WORKDIR;STATUS;STDOUT;STDOUT_MATCHES;STDERR_MATCHES" "ARGS" ${ARGN})
+  cmake_parse_arguments(CASE "" "STDIN;WORKDIR;STATUS;STDOUT;STDOUT_MATCHES;STDERR_MATCHES" "ARGS;ENV" ${ARGN})
   set(input "")
   if(DEFINED CASE_STDIN)
     set(input_file "${SCRATCH}/${name}.txt")
@@ -26,7 +27,11 @@ function(ufhost_case name)
   if(NOT DEFINED CASE_WORKDIR)
     set(CASE_WORKDIR "${SCRATCH}")
   endif()
-  execute_process(COMMAND ${EMULATOR} ${UFHOST} ${CASE_ARGS} ${input} WORKING_DIRECTORY "${CASE_WORKDIR}"
+  set(environment "")
+  if(DEFINED CASE_ENV)
+    set(environment ${CMAKE_COMMAND} -E env ${CASE_ENV})
+  endif()
+  execute_process(COMMAND ${environment} ${EMULATOR} ${UFHOST} ${CASE_ARGS} ${input} WORKING_DIRECTORY "${CASE_WORKDIR}"
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   string(REPLACE "\r" "" output "${output}")
   string(REPLACE "\r" "" errors "${errors}")

@@ -26,3 +26,8 @@ ufhost_case(locale_english ARGS --locale 1033 STATUS 0 STDOUT_MATCHES "descripti
 foreach(unknown --frobnicate --locale=1031 --LOCALE)
   ufhost_case(unknown_option${unknown} ARGS ${unknown} "${date}" STATUS 2 STDERR_MATCHES "unknown option ${unknown}")
 endforeach()
+# Only "-" reads standard input: formulas that sort before it are
+# evaluated as given, the standard input left unread.
+ufhost_case(formula_after_a_space ARGS " ${date}" STDIN "7" STATUS 0 STDOUT "${date_line}")
+ufhost_case(formula_a_string ARGS [["text"]] STDIN "7" STATUS 0 STDOUT [["text"]])
+ufhost_case(formula_a_signed_number ARGS +5 STDIN "7" STATUS 0 STDOUT "5")

@@ -14,9 +14,12 @@ ufhost_case(trailing_blanks ARGS - STDIN "${date} ${TAB}${CR}${LF}" STATUS 0 STD
 ufhost_case(empty_input ARGS - STDIN "" STATUS 0 STDOUT "")
 # A refused line is named on standard error and fails the run; the other
 # lines are still evaluated.
-foreach(control SOH DEL)
+foreach(control SOH VT DEL)
   ufhost_case(line_ending_in_${control} ARGS - STDIN "${date}${${control}}${CR}${LF}${seconds}${LF}" STATUS 1
               STDERR_MATCHES "line 1: column 25: " STDOUT_MATCHES "4950725$")
+  # Only a carriage return is taken from a line's end.
+  ufhost_case(line_ending_in_${control}_alone ARGS - STDIN "${date}${${control}}${LF}" STATUS 1
+              STDERR_MATCHES "line 1: column 25: " STDOUT_MATCHES "^error: ")
 endforeach()
 ufhost_case(second_line_refused ARGS - STDIN "${date}${LF}${seconds}${SOH}${CR}${LF}" STATUS 1
             STDERR_MATCHES "line 2: column 40: ")

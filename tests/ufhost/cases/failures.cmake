@@ -1,0 +1,19 @@
+# Failures other than a formula's own, here an allocation that fails while
+# a formula is read (FAILING_ALLOCATION, preloaded): the formula's line
+# says so with the reason, standard error names the formula, the other
+# formulas are evaluated and the run fails.
+#
+# The limit lies above the standard streams' buffers (32 KB) and between
+# what the formula's 8-bit copies take (under 2 bytes a character, their
+# growth included) and what its 16-bit text takes while it grows (about 4
+# bytes a character for this length, just past a doubling of its room).
+set(length 28673)
+math(EXPR limit "3 * ${length}")
+string(REPEAT "0" ${length} long_text)
+set(failing LD_PRELOAD=${FAILING_ALLOCATION} FAILING_ALLOCATIONS_FROM=${limit})
+ufhost_case(allocation_fails ENV ${failing} ARGS "DTSToDateW(\"${long_text}\")" "DTSToDateW(\"2004/02/29\")"
+            STATUS 1 STDOUT_MATCHES "^error: cannot evaluate: [^\n]*[a-z][^\n]*\n2004-02-29 \\(day 2453064\\)$"
+            STDERR_MATCHES "^ufhost: 'DTSToDateW\\(\"0+\"\\)': cannot evaluate: [^\n]*[a-z]")
+ufhost_case(allocation_fails_on_standard_input ENV ${failing} ARGS - STDIN "DTSToDateW(\"${long_text}\")\n7\n"
+            STATUS 1 STDOUT_MATCHES "^error: cannot evaluate: [^\n]*[a-z][^\n]*\n7$"
+            STDERR_MATCHES "^ufhost: line 1: cannot evaluate: [^\n]*[a-z]")
