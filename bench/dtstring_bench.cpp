@@ -24,8 +24,10 @@
 #include "host_records.h"
 #include "interleaved.h"
 #include "library_loader.h"
+#include "other_build.h"
 #include "platform_baseline.h"
 #include "tests/support/catalog_functions.h"
+#include "text_columns.h"
 
 namespace {
 
@@ -53,16 +55,6 @@ const std::vector<const char16_t*> kMixedTexts = {
     u"2004/02/29 -1:45:07",
 };
 constexpr std::size_t kRecordCount = 16;
-
-// Valid dates and times in the full layout, with and without hundredths.
-const std::vector<const char16_t*> kValidTexts = {
-    u"2004/02/29 13:45:07.25", u"1999/12/31 23:59:59", u"2000/01/01 00:00:00.00",
-    u"1582/10/15 12:00:00",    u"1582/10/04 06:30:15", u"0001/01/01 00:00:01",
-    u"2038/01/19 03:14:07.99", u"1970/01/01 00:00:00", u"2024/07/04T18:05:09",
-    u"1900/03/01 09:09:09.09", u"2100/12/31 11:11:11", u"9999/12/31 23:59:59",
-    u"2004/06/15 07:07:07.07", u"1066/10/14 16:20:00", u"2026/12/23 17:30:00",
-    u"0800/12/25 10:00:00.50",
-};
 
 const DateAndTime kMixedDateTimes[kRecordCount] = {
     {2453064, 49507}, {2451544, 0},      {2453064, 3661}, {2453064, 86399}, {-1, 0},        {-1, -1},
@@ -239,9 +231,9 @@ void BareCall(benchmark::State& state) {
 }
 
 // The floor under every row of ours: the same loop calling the trivial
-// export of another library.
+// export of another library on the valid texts, whose first unit it reads.
 void FloorCall(benchmark::State& state) {
-  std::vector<CallRecords> calls(kRecordCount);
+  std::vector<CallRecords> calls = TextCalls(kValidTexts);
   TimeCalls(state, Fixture->floor, kDateTimeToDate, calls);
 }
 
@@ -397,7 +389,7 @@ void PrintFunctionTable(const CollectingReporter& results) {
               "%zu, cut at 510) and one of %zu units that begins alike; long/: long over short.\n",
               kShortText.size(), kCutLength, kLongLength);
   std::printf("floor: %.2f ns, a trivial export of another library called through a pointer as "
-              "UF12CallFunction is.\n",
+              "UF12CallFunction is, reading the text pointer and the text's first unit.\n",
               results.Get("call/floor"));
   std::printf("bare call: %.2f ns, UF12CallFunction into a routine that finds no argument.\n",
               results.Get("call/bare"));
@@ -460,9 +452,9 @@ std::vector<Target> Targets() {
   std::vector<Target> targets;
   targets.push_back({"DTSToDateW, valid texts", CallSide(call, kDTSToDateW, TextCalls(kValidTexts)),
                      "swscanf, the same texts", PlatformSide(kValidTexts, date), 20.0, false});
-  targets.push_back(
-      {"DTSToDateTimeW, valid texts", CallSide(call, kDTSToDateTimeW, TextCalls(kValidTexts)), "the floor",
-       CallSide(Fixture->floor, kDateTimeToDate, std::vector<CallRecords>(kRecordCount)), 5.0, true});
+  targets.push_back({"DTSToDateTimeW, valid texts", CallSide(call, kDTSToDateTimeW, TextCalls(kValidTexts)),
+                     "the floor", CallSide(Fixture->floor, kDateTimeToDate, TextCalls(kValidTexts)), 5.0,
+                     true});
   targets.push_back({"DTSToTimeStringW, 521 units",
                      CallSide(call, kDTSToTimeStringW, OneTextCalls(Fixture->cutText)),
                      "wcsncpy of its 510 units",
@@ -553,12 +545,9 @@ void PrintTargets() {
 // than the spread between runs of the benchmark.
 int CompareBuilds(const std::string& otherPath) {
   UserFunctionLibrary other;
-  std::string error;
-  if (!LoadUserFunctionLibrary(otherPath, LoadCall::Plain, other, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  if (!LoadOtherBuild(otherPath, other)) {
     return 1;
   }
-  other.initialize();
   std::printf("%s against this build: its ns per call and ours, then the ratio of %d runs of %d interleaved "
               "rounds: its time over ours\n",
               otherPath.c_str(), kRuns, kRoundsPerRun);
@@ -583,8 +572,7 @@ int CompareBuilds(const std::string& otherPath) {
     std::printf("  %-18s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index], Median(theirTimes),
                 Median(ourTimes), runs.c_str(), Median(ratios));
   }
-  other.terminate();
-  UnloadUserFunctionLibrary(other);
+  UnloadOtherBuild(other);
   return 0;
 }
 

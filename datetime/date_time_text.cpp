@@ -39,8 +39,9 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 // values of its digits (the date scan is made from the date part's fields,
 // so each conversion takes its full width, each separator matches, and
 // nothing after the day is read), so it is read as a whole; every other
-// text is scanned.
-int32_t TextToDate(const char16_t* text) {
+// text is scanned. Flattened like the others, so that every compiler reads
+// the date part inline; the scan stays out of line (ScannedDate).
+[[gnu::flatten]] int32_t TextToDate(const char16_t* text) {
   DateFieldValues date;
   if (ReadDateLayout(text, date)) {
     return FieldsToDayNumber(date[kYear], date[kMonth], date[kDay]);

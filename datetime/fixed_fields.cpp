@@ -53,8 +53,10 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
 // A text the whole layout does not take is measured up to unit 18. A field
 // that starts within the text reads as FieldToInt of the text from that
 // start, which looks at no unit before it; one that starts on or past the
-// terminator is read from the terminator, as empty.
-FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
+// terminator is read from the terminator, as empty. Flattened, so that
+// every compiler reads the whole layout inline (clang's flatten of the
+// string functions inlines only the calls written in them).
+[[gnu::flatten]] FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
   FixedFieldValues values{};
   if (ReadWholeLayout(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);

@@ -304,13 +304,15 @@ constexpr std::size_t LaneOfField(Layout layout, std::size_t field) {
 }
 
 // A field whose digits share one step-2 lane is that lane, weighted 10
-// and 1; any other is the lane of step 3 that sums it.
+// and 1; any other is the lane of step 3 that sums it. The vector and the
+// lane are constants, so that no compiler computes them at run time.
 template <Layout kLayout, std::size_t kField> int32_t FieldValue(const LayoutSums<kLayout>& sums) {
   if constexpr (LaneOfField(kLayout, kField) < kBlockUnits) {
-    return LaneValue<LaneOfField(kLayout, kField)>(sums.digits.lanes[SummingLoad(kLayout, kField)]);
+    constexpr std::size_t kLoad = SummingLoad(kLayout, kField);
+    return LaneValue<LaneOfField(kLayout, kField)>(sums.digits.lanes[kLoad]);
   } else {
-    return LaneValue<PairOf(kLayout, kField) % kPairsPerVector>(
-        sums.fields.lanes[PairOf(kLayout, kField) / kPairsPerVector]);
+    constexpr std::size_t kPair = PairOf(kLayout, kField);
+    return LaneValue<kPair % kPairsPerVector>(sums.fields.lanes[kPair / kPairsPerVector]);
   }
 }
 

@@ -70,8 +70,19 @@ const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);
 
 namespace plain {
-// Looks at no more than `limit` units.
-std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit);
+// Looks at no more than `limit` units. Defined here and always inlined, so
+// that every compiler unrolls it for the constant limits of the layout's
+// positions (TextFrom).
+[[gnu::always_inline]] inline std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
+  std::size_t length = 0;
+#pragma GCC unroll 32
+  for (; length < limit; ++length) {
+    if (UnitAt(text, length) == 0) {
+      break;
+    }
+  }
+  return length;
+}
 bool HoldsUnits(const char16_t* text, std::size_t count);
 const char16_t* SkipScanSpace(const char16_t* text);
 std::size_t CopyTextPrefix(char16_t* out, const char16_t* text, std::size_t limit);

@@ -6,18 +6,6 @@ namespace dts {
 
 namespace plain {
 
-// Unrolled for the constant limits of the layout's positions.
-std::size_t UnitsBeforeTerminator(const char16_t* text, std::size_t limit) {
-  std::size_t length = 0;
-#pragma GCC unroll 32
-  for (; length < limit; ++length) {
-    if (UnitAt(text, length) == 0) {
-      break;
-    }
-  }
-  return length;
-}
-
 bool HoldsUnits(const char16_t* text, std::size_t count) {
   return UnitsBeforeTerminator(text, count) == count;
 }

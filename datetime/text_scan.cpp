@@ -50,9 +50,12 @@ const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int
 // One step of the layout: the separator before field `field`, then its
 // conversion. A conversion whose width its digits fill, as in nearly
 // every text of the layouts, skips no white space and reads no sign: its
-// value is that of the digits, read first. Moves `cursor` past
-// what the step read and tells whether it succeeded.
-bool ScanStep(const char16_t*& cursor, const ScanLayout& layout, std::size_t field, int32_t* values) {
+// value is that of the digits, read first. Moves `cursor` past what the
+// step read and tells whether it succeeded. Always inlined, so that every
+// compiler makes straight code of a constant layout's steps (clang's
+// flatten inlines only the calls written in the flattened function itself).
+[[gnu::always_inline]] inline bool ScanStep(const char16_t*& cursor, const ScanLayout& layout,
+                                            std::size_t field, int32_t* values) {
   if (field > 0) {
     if (UnitAt(cursor, 0) != layout.separators[field - 1]) {
       return false;
