@@ -28,6 +28,22 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToDayNumber(fields[0], fields[1], fields[2]);
 }
 
+// Each string function is called by one routine of the host edge, in
+// another translation unit. gcc inlines it there when the library is
+// optimised at link time; clang's link-time inliner keeps it out of line,
+// which costs each call a second frame that saves the callee-saved
+// registers again (on Windows x64 also rsi and rdi). The two functions of
+// the time part are therefore always inlined under clang. The date
+// functions are not: inlined into the routine, they would call the
+// calendar out of line, since clang's link-time optimisation does not bring
+// the calendar into the routine's unit, while in their own unit it is
+// inlined.
+#if defined(__clang__)
+#define DTS_INLINED_INTO_ROUTINE [[gnu::always_inline]]
+#else
+#define DTS_INLINED_INTO_ROUTINE
+#endif
+
 } // namespace
 
 // Each function has everything it calls inlined into it (flatten): with the
@@ -55,7 +71,7 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 
 // The hundredths are a two-unit integer, not a fraction (.5 is 5). The
 // field widths keep the sum far inside 32 bits.
-[[gnu::flatten]] int32_t TextToHundredths(const char16_t* text) {
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToHundredths(const char16_t* text) {
   int32_t fields[4] = {0, 0, 0, 0};
   ScanFields(TextFrom(text, kTimePartStart), kTimeScanLayout, fields);
   return ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
@@ -66,7 +82,7 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
   return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
 }
 
-[[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
   return ClockSeconds(ReadFixedFields(text, kHours));
 }
 
