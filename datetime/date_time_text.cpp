@@ -32,12 +32,12 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 // another translation unit. gcc inlines it there when the library is
 // optimised at link time; clang's link-time inliner keeps it out of line,
 // which costs each call a second frame that saves the callee-saved
-// registers again (on Windows x64 also rsi and rdi). The two functions of
-// the time part are therefore always inlined under clang. The date
-// functions are not: inlined into the routine, they would call the
-// calendar out of line, since clang's link-time optimisation does not bring
-// the calendar into the routine's unit, while in their own unit it is
-// inlined.
+// registers again (on Windows x64 also rsi and rdi). So under clang the
+// three functions that read the clock's fields are always inlined.
+// TextToDate is not: inlined into its routine, its call of the calendar
+// stays out of line there (clang's link-time inliner does not inline the
+// calendar into the host edge), which costs about what the second frame
+// does; in TextToDateTime the second frame costs more.
 #if defined(__clang__)
 #define DTS_INLINED_INTO_ROUTINE [[gnu::always_inline]]
 #else
@@ -77,7 +77,7 @@ DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToHundredths(const char16_
   return ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
 }
 
-[[gnu::flatten]] DayAndSeconds TextToDateTime(const char16_t* text) {
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] DayAndSeconds TextToDateTime(const char16_t* text) {
   const FixedFieldValues fields = ReadFixedFields(text);
   return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
 }
