@@ -28,6 +28,22 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToDayNumber(fields[0], fields[1], fields[2]);
 }
 
+// Each string function is called by one routine of the host edge, in
+// another translation unit. gcc inlines it there when the library is
+// optimised at link time; clang's link-time inliner keeps it out of line,
+// which costs each call a second frame that saves the callee-saved
+// registers again (on Windows x64 also rsi and rdi). So under clang the
+// three functions that read the clock's fields are always inlined.
+// TextToDate is not: inlined into its routine, its call of the calendar
+// stays out of line there (clang's link-time inliner does not inline the
+// calendar into the host edge), which costs about what the second frame
+// does; in TextToDateTime the second frame costs more.
+#if defined(__clang__)
+#define DTS_INLINED_INTO_ROUTINE [[gnu::always_inline]]
+#else
+#define DTS_INLINED_INTO_ROUTINE
+#endif
+
 } // namespace
 
 // Each function has everything it calls inlined into it (flatten): with the
@@ -55,18 +71,18 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
 
 // The hundredths are a two-unit integer, not a fraction (.5 is 5). The
 // field widths keep the sum far inside 32 bits.
-[[gnu::flatten]] int32_t TextToHundredths(const char16_t* text) {
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToHundredths(const char16_t* text) {
   int32_t fields[4] = {0, 0, 0, 0};
   ScanFields(TextFrom(text, kTimePartStart), kTimeScanLayout, fields);
   return ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
 }
 
-[[gnu::flatten]] DayAndSeconds TextToDateTime(const char16_t* text) {
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] DayAndSeconds TextToDateTime(const char16_t* text) {
   const FixedFieldValues fields = ReadFixedFields(text);
   return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
 }
 
-[[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
   return ClockSeconds(ReadFixedFields(text, kHours));
 }
 
