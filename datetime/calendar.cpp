@@ -28,13 +28,36 @@ constexpr uint16_t kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 3
 // clear, negative years included; a multiple of 4 is one of 100 exactly
 // when it is one of 25, and such a year is one of 400 exactly when it is
 // one of 16.
-bool IsGregorianLeapYear(uint16_t year) { return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0); }
+constexpr bool IsGregorianLeapYear(uint16_t year) {
+  return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0);
+}
 
-bool IsLeapYear(int16_t year) {
+constexpr bool IsLeapYear(int16_t year) {
   if (year < kFirstGregorianYear) {
     return (year & 3) == 0;
   }
   return IsGregorianLeapYear(static_cast<uint16_t>(year));
+}
+
+// One bit per year from 0 to 32767, set for a leap year: the rule of each
+// year as data, so that a column of years on both sides of 1582 asks no
+// branch of it.
+constexpr std::size_t kYearsWithLeapBits = 32768;
+using LeapBits = std::array<uint8_t, kYearsWithLeapBits / 8>;
+constexpr LeapBits MakeLeapBits() {
+  LeapBits bits{};
+  for (std::size_t year = 0; year < kYearsWithLeapBits; ++year) {
+    if (IsLeapYear(static_cast<int16_t>(year))) {
+      bits[year / 8] = static_cast<uint8_t>(bits[year / 8] | 1u << (year % 8));
+    }
+  }
+  return bits;
+}
+constexpr LeapBits kLeapBits = MakeLeapBits();
+
+// For a year from 0 to 32767.
+bool HasLeapBit(uint16_t year) {
+  return ((static_cast<unsigned>(kLeapBits[year / 8u]) >> (year % 8u)) & 1u) != 0;
 }
 
 // --- The day count -----------------------------------------------------------
@@ -156,6 +179,10 @@ int32_t GregorianCorrection(int32_t y) {
 // T(365.25 y) exactly, as integer division truncates toward zero:
 // y * 1461 in [-6885693, 47872587], the result in [-1721423, 11968146].
 int32_t YearDays(int32_t y) { return y * kDaysOfFourYears / 4; }
+// The same for a y from 0 on, divided as unsigned.
+int32_t YearDaysFromZero(int32_t y) {
+  return static_cast<int32_t>(static_cast<uint32_t>(y) * kDaysOfFourYears / 4);
+}
 
 int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
   // The year shifted past the gap at 0, then to the March-based year:
@@ -173,18 +200,24 @@ int32_t CheckedDayNumber(int16_t year, const MonthRow& row, uint16_t day) {
   return IsAcceptedDate(year, row, day) ? DayNumber(year, row, day) : kInvalidDayNumber;
 }
 
-// From 1584 on, even January and February count with a March-based year
-// past 1582: every date is Gregorian and every year positive.
-constexpr int16_t kFirstYearPastTheSwitch = kFirstGregorianYear + 2;
+// Every date of a year from 1 to 32767 other than 1582 lies wholly in one
+// calendar: the Julian one before 1582, the Gregorian one after it (January
+// and February of 1583 count with the March-based year 1582, past the
+// switch). No year before 1 is shifted.
+constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
 
-// The validation and the day count of a year from 1584 on, where most
-// dates a host meets lie: the Gregorian leap rule, the Gregorian
-// correction always, and no year before 1 to shift.
-int32_t CheckedDayNumberPastTheSwitch(int16_t year, const MonthRow& row, uint16_t day) {
+// The validation and the day count of such a year, where most dates a host
+// meets lie. Neither asks a branch which calendar the year is in, so that a
+// column of dates on both sides of the switch costs no mispredictions: the
+// leap rule is the year's bit, and the Gregorian correction is masked off
+// before the switch.
+int32_t CheckedDayNumberWithinOneCalendar(int16_t year, const MonthRow& row, uint16_t day) {
   const auto positiveYear = static_cast<uint16_t>(year);
+  // All bits set past the switch, else none.
+  const int32_t gregorianMask = -static_cast<int32_t>(year > kFirstGregorianYear);
   const int32_t y = positiveYear + row.yearShift;
-  return IsDayOfMonth(row, row.leapDay != 0 && IsGregorianLeapYear(positiveYear), day)
-             ? day + YearDays(y) + row.days + GregorianCorrection(y)
+  return IsDayOfMonth(row, row.leapDay != 0 && HasLeapBit(positiveYear), day)
+             ? day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask)
              : kInvalidDayNumber;
 }
 
@@ -192,8 +225,8 @@ int32_t CheckedDayNumberPastTheSwitch(int16_t year, const MonthRow& row, uint16_
 
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   const MonthRow& row = RowOfMonth(month);
-  if (year >= kFirstYearPastTheSwitch) {
-    return CheckedDayNumberPastTheSwitch(year, row, day);
+  if (IsWithinOneCalendar(year)) {
+    return CheckedDayNumberWithinOneCalendar(year, row, day);
   }
   return CheckedDayNumber(year, row, day);
 }
