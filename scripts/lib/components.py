@@ -14,6 +14,7 @@ common licences.
 
 import collections
 import dataclasses
+import functools
 import os
 import pathlib
 import re
@@ -138,12 +139,13 @@ def pe_map_inputs(text, folders, build):
     """lld names a library without folder or ending and an object alone; both
     are found again in the build or in the link's library folders."""
     found = set()
+    built = {path.name for path in build.rglob("*")}
     for entry in set(PE_MAP_LINE.findall(text)):
         if entry.startswith(("<", "internal .obj file")) or entry.endswith(".obj"):
             continue
         library, _, member = entry.rpartition(":")
         name = library + ".a" if library else entry
-        if any(build.glob(f"**/{name}")):
+        if name in built:
             continue  # the build's own
         paths = [folder / name for folder in folders if (folder / name).is_file()]
         if not paths:
@@ -233,7 +235,8 @@ def owner(path):
             # /lib is /usr/lib on a merged system: dpkg knows one of the two.
             alternative = re.sub(r"^/usr/lib/", "/lib/", path)
             if alternative != path:
-                return owner(alternative)
+                _owners[path] = owner(alternative)
+                return _owners[path]
             raise SystemExit(f"{path} comes from no Debian package")
         version = run("dpkg-query", "-W", "-f=${Version}", package)
         _owners[path] = (package, version)
@@ -242,7 +245,7 @@ def owner(path):
 
 def upstream_version(version):
     """A Debian version without its epoch and Debian revision."""
-    return re.sub(r"^\d+:", "", version).rsplit("-", 1)[0] if "-" in version else re.sub(r"^\d+:", "", version)
+    return re.sub(r"^\d+:", "", version).rsplit("-", 1)[0]
 
 
 def component_of(found, package):
@@ -308,6 +311,7 @@ def package_components(folder, build):
     return sorted(found.values(), key=lambda c: c.name), dynamic
 
 
+@functools.cache
 def resolve_library(soname):
     """The installed file of a shared library, by its soname, as the system's loader cache has it."""
     for line in run("/sbin/ldconfig", "-p").splitlines():
