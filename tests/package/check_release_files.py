@@ -28,36 +28,38 @@ import components  # noqa: E402
 problems = []
 
 
-def sha256(path):
-    return hashlib.sha256(path.read_bytes()).hexdigest()
+def file_hashes(folder):
+    """Each file of FOLDER by its path there, with its SHA-256."""
+    return {path.relative_to(folder).as_posix(): hashlib.sha256(path.read_bytes()).hexdigest()
+            for path in folder.rglob("*") if path.is_file()}
 
 
-def check_manifest(folder):
+def check_manifest(folder, hashes):
     listed = {}
     for line in (folder / "SHA256SUMS.txt").read_text().splitlines():
         digest, _, path = line.partition("  ")
         listed[path] = digest
-    files = {path.relative_to(folder).as_posix() for path in folder.rglob("*") if path.is_file()}
+    files = set(hashes)
     if set(listed) != files - {"SHA256SUMS.txt"}:
         problems.append(f"SHA256SUMS.txt lists {sorted(set(listed) ^ (files - {'SHA256SUMS.txt'}))} wrongly")
     for path, digest in listed.items():
-        if path in files and sha256(folder / path) != digest:
+        if path in files and hashes[path] != digest:
             problems.append(f"SHA256SUMS.txt: {path} has another SHA-256")
 
 
-def check_sbom(folder, found, version, commit):
+def check_sbom(folder, hashes, found, version, commit):
     bom = json.loads((folder / "sbom.cdx.json").read_text(encoding="utf-8"))
     release = bom["metadata"]["component"]
     properties = {entry["name"]: entry["value"] for entry in release.get("properties", [])}
     if release.get("version") != version or properties.get("dtstring:commit") != commit:
         problems.append(f"the SBOM names {release.get('version')} {properties.get('dtstring:commit')}, "
                         f"not {version} {commit}")
-    files = {path.relative_to(folder).as_posix() for path in folder.rglob("*") if path.is_file()}
+    files = set(hashes)
     listed = {entry["name"]: entry for entry in bom["components"] if entry["type"] == "file"}
     if set(listed) != files - {"sbom.cdx.json", "SHA256SUMS.txt"}:
         problems.append(f"the SBOM lists {sorted(set(listed) ^ (files - {'sbom.cdx.json', 'SHA256SUMS.txt'}))} wrongly")
     for path, entry in listed.items():
-        if path in files and entry["hashes"] != [{"alg": "SHA-256", "content": sha256(folder / path)}]:
+        if path in files and entry["hashes"] != [{"alg": "SHA-256", "content": hashes[path]}]:
             problems.append(f"the SBOM's SHA-256 of {path} is not the file's")
         expected = {component.name for component in found
                     if any(label == path or label.startswith(path + " (") for label in component.files)}
@@ -87,8 +89,9 @@ def main():
         sys.exit(__doc__.strip().splitlines()[-1])
     folder, build = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     found, _ = components.package_components(folder, build)
-    check_manifest(folder)
-    check_sbom(folder, found, sys.argv[3], sys.argv[4])
+    hashes = file_hashes(folder)
+    check_manifest(folder, hashes)
+    check_sbom(folder, hashes, found, sys.argv[3], sys.argv[4])
     check_notices(folder, found)
     for problem in problems:
         print(f"FAILED: {folder.name}: {problem}")
