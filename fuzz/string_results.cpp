@@ -3,15 +3,12 @@
 #include "string_results.h"
 
 #include "datetime/date_time_text.h"
-
-namespace {
-// A host's output buffer for a String result: 510 units and a terminator.
-constexpr std::size_t kOutputUnits = 511;
-} // namespace
+#include "include/dtstring.h"
 
 StringResults DTSTRING_RESULTS_OF(const char16_t* text) {
-  char16_t out[kOutputUnits];
-  dts::TextToTimeString(out, text, kOutputUnits);
+  // A host's output buffer for a String result.
+  char16_t out[UF_STRING_RESULT_UNITS];
+  dts::TextToTimeString(out, text, UF_STRING_RESULT_UNITS);
   const dts::DayAndSeconds dateTime = dts::TextToDateTime(text);
   return {dts::TextToDate(text), std::u16string(out),   dts::TextToHundredths(text),
           dateTime.dayNumber,    dateTime.secondsOfDay, dts::TextToTimeField(text)};
