@@ -93,11 +93,6 @@ std::size_t ScanEnd(const char16_t* text, std::size_t length, const dts::ScanLay
   return low;
 }
 
-dts::ScanLayout FirstFields(dts::ScanLayout layout, uint8_t count) {
-  layout.fieldCount = count;
-  return layout;
-}
-
 } // namespace
 
 // Writes the readings of `text` into `readings` (kReadingCount values). Returns 0, or -1 when no memory for a
@@ -114,18 +109,17 @@ extern "C" __attribute__((visibility("default"))) int32_t DTSTextReadings(const 
   readings[kDateFieldsRead] = date.read;
   std::memcpy(readings + kDateYear, date.values, dts::kDateFieldCount * sizeof(int32_t));
   readings[kDateEnd] = static_cast<int32_t>(ScanEnd(text, length, dts::kDateScanLayout, copy));
-  readings[kYearEnd] =
-      static_cast<int32_t>(ScanEnd(text, length, FirstFields(dts::kDateScanLayout, 1), copy));
+  readings[kYearEnd] = static_cast<int32_t>(ScanEnd(text, length, dts::ScanLayoutOf(dts::kYear, 1), copy));
 
-  const std::size_t timeStart = length < dts::kTimePartStart ? length : dts::kTimePartStart;
-  const char16_t* time = text + timeStart;
+  const char16_t* time = dts::TextFrom(text, dts::kTimePartStart);
+  const auto timeStart = static_cast<std::size_t>(time - text);
   const ScanOutcome clock = Scan(time, dts::kTimeScanLayout);
   readings[kTimeFieldsRead] = clock.read;
   std::memcpy(readings + kTimeHours, clock.values, (dts::kLayoutFieldCount - dts::kHours) * sizeof(int32_t));
   readings[kTimeEnd] =
       static_cast<int32_t>(timeStart + ScanEnd(time, length - timeStart, dts::kTimeScanLayout, copy));
   readings[kClockEnd] = static_cast<int32_t>(
-      timeStart + ScanEnd(time, length - timeStart, FirstFields(dts::kTimeScanLayout, 3), copy));
+      timeStart + ScanEnd(time, length - timeStart, dts::ScanLayoutOf(dts::kHours, 3), copy));
 
   const dts::FixedFieldValues fixed = dts::ReadFixedFields(text);
   for (std::size_t field = 0; field < dts::kFixedFieldCount; ++field) {
