@@ -341,7 +341,6 @@
   const kMonthNames = ["January", "February", "March", "April", "May", "June", "July", "August", "September",
                        "October", "November", "December"];
 
-  const shownPart = (text) => '"' + quoteText(text).slice(1, -1) + '"';
   const yearWritten = (year) => (year < 0 ? "-" + padded(-year, 4) : padded(year, 4));
   const dateWritten = (year, month, day) => `${yearWritten(year)}-${padded(month, 2)}-${padded(day, 2)}`;
 
@@ -415,17 +414,17 @@
       const filled = r.dateRead === 1 ? "the month and the day are" : "the day is";
       scanDateReasons.push(
         `the scan stopped after the ${r.dateRead === 1 ? "year" : "month"}, before ` +
-          `${shownPart(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd}: ${filled} filled in`
+          `${quoteText(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd}: ${filled} filled in`
       );
     } else if (!facts.wholeDate) {
       scanDateReasons.push(
-        `the scan left ${shownPart(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd} unread`
+        `the scan left ${quoteText(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd} unread`
       );
     }
     const yearText = line.slice(0, r.yearEnd).replace(/^[ \t\n\v\f\r]+/, "");
     if (r.dateRead >= 1 && Math.abs(r.year) < 100 && (yearText.match(/[0-9]/g) || []).length < 4 &&
         line.length > r.yearEnd) {
-      scanDateReasons.push(`the year reads as ${r.year}, from ${shownPart(yearText)} of a longer text`);
+      scanDateReasons.push(`the year reads as ${r.year}, from ${quoteText(yearText)} of a longer text`);
     }
     // The fixed date fields of DTSToDateTimeW.
     const fixedDateReasons = [];
@@ -435,7 +434,7 @@
       );
     }
     if (Math.abs(r.fixedYear) < 100 && !/^[0-9]{4}$/.test(line.slice(0, 4)) && line.length > 4) {
-      fixedDateReasons.push(`the year reads as ${r.fixedYear}, from ${shownPart(line.slice(0, 4))} of a longer text`);
+      fixedDateReasons.push(`the year reads as ${r.fixedYear}, from ${quoteText(line.slice(0, 4))} of a longer text`);
     }
     // A date written in the ten days that never were.
     const gap = (year, month, day) =>
@@ -474,7 +473,7 @@
       ? `the time does not start at position 11 (${facts.cause} in the date), where this function reads it; ` +
         "no function reads this time: write the date zero-padded"
       : `the text has no time, but ${facts.cause} moves the date on to position 11, where this function reads ` +
-        `${shownPart(line.slice(kTimePartStart))} of the date`;
+        `${quoteText(line.slice(kTimePartStart))} of the date`;
     const timeOff = facts.shift !== 0 && (facts.hasTime || r.dateEnd > kTimePartStart);
     const timeFieldInvalid = shown.DTSToTimeFieldW.invalid;
     const scanTimeReasons = [];
@@ -487,7 +486,7 @@
       const stop = line[r.timeEnd];
       if (r.timeRead >= 1 && r.timeRead < 4 && stop !== undefined && !isScanSpace(stop)) {
         scanTimeReasons.push(
-          `the scan stopped before ${shownPart(line.slice(r.timeEnd, r.timeEnd + 10))} at position ${r.timeEnd}`
+          `the scan stopped before ${quoteText(line.slice(r.timeEnd, r.timeEnd + 10))} at position ${r.timeEnd}`
         );
       }
       if (r.timeRead === 4 && r.hundredths > 0 && r.hundredths < 10 &&
@@ -499,7 +498,7 @@
       }
       if (timeFieldInvalid && r.timeRead >= 1) {
         scanTimeReasons.push(
-          `DTSToSecondsW checks nothing: ${shownPart(line.slice(kTimePartStart, r.timeEnd))} is no time of the ` +
+          `DTSToSecondsW checks nothing: ${quoteText(line.slice(kTimePartStart, r.timeEnd))} is no time of the ` +
             "day; use DTSToTimeFieldW, which checks it"
         );
       }
@@ -547,6 +546,12 @@
     return { mark: null, reason: "" };
   }
 
+  // The strongest of some marks: invalid, else look again, else none.
+  function strongestMark(marks) {
+    return marks.some((marked) => marked.mark === kInvalid) ? kInvalid
+         : marks.some((marked) => marked.mark === kLookAgain) ? kLookAgain : null;
+  }
+
   // The marks of each shown value of a line, in the order of `names`.
   function cellMarks(names, marks) {
     return names.map((name) => {
@@ -554,8 +559,7 @@
         return partMark(marks[name]);
       }
       const parts = [partMark(marks.DTSToDateTimeWDate), partMark(marks.DTSToDateTimeWTime)];
-      const mark = parts.some((part) => part.mark === kInvalid) ? kInvalid
-                 : parts.some((part) => part.mark === kLookAgain) ? kLookAgain : null;
+      const mark = strongestMark(parts);
       // Each part names its own mark where it differs from the cell's.
       const reasons = [["date", parts[0]], ["time", parts[1]]]
         .filter(([, part]) => part.mark !== null)
@@ -587,8 +591,7 @@
   // A table row as markup: the line's own cell, then one cell for each
   // shown value with its mark; the row carries the strongest of them.
   function rowMarkup(first, labels, values, marks) {
-    const mark = marks.some((marked) => marked.mark === kInvalid) ? kInvalid
-               : marks.some((marked) => marked.mark === kLookAgain) ? kLookAgain : null;
+    const mark = strongestMark(marks);
     let markup = mark === null ? "<tr>" : `<tr data-row-mark="${mark}">`;
     markup += `<th scope="row">${escapeMarkup(first)}</th>`;
     values.forEach((shown, i) => (markup += cellMarkup(labels[i], shown, marks[i])));
