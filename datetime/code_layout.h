@@ -22,3 +22,7 @@
 #define DTS_INLINED_INTO_ROUTINE
 #define DTS_RARE_PATH
 #endif
+
+// A condition that a host's texts rarely meet, so that the code that
+// follows it is placed apart and the fast path falls through.
+#define DTS_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "code_layout.h"
 #include "over_reads.h"
 #include "text_blocks.h"
 
@@ -326,12 +327,12 @@ void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequ
 template <Layout kLayout, typename Fields>
 bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const char16_t*, Fields&)) {
   static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
-  if (!LoadsStayInPage(text, kLayout)) {
+  if (DTS_RARELY(!LoadsStayInPage(text, kLayout))) {
     return readPlainly(text, fields);
   }
   LayoutSums<kLayout> sums;
-  if (!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
-                         std::make_index_sequence<VectorsOf(kLayout)>())) {
+  if (DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                                    std::make_index_sequence<VectorsOf(kLayout)>()))) {
     return false;
   }
   TakeFields<kLayout>(sums, fields, std::make_index_sequence<FieldsOf(kLayout)>());
