@@ -297,7 +297,7 @@ constexpr double kSpreadLimit = 0.10;
 // The rounds are dealt to the runs in turn, so that each run samples the
 // whole time and a stretch of other load on the machine falls on every run
 // alike.
-constexpr int kRoundsPerRun = 61;
+constexpr int kRoundsPerRun = 121;
 // Rounds timed and left out before the first run.
 constexpr int kWarmUpRounds = 10;
 
