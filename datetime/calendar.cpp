@@ -136,7 +136,9 @@ constexpr std::array<MonthRow, kMonthRowCount> MonthRows() {
 }
 constexpr std::array<MonthRow, kMonthRowCount> kMonthRows = MonthRows();
 
-const MonthRow& RowOfMonth(uint16_t month) { return kMonthRows[month < kMonthRowCount ? month : 0]; }
+const MonthRow& RowOfMonth(uint16_t month) {
+  return kMonthRows[DTS_RARELY(month >= kMonthRowCount) ? 0 : month];
+}
 
 // Whether `day` lies in the row's month in a leap year; an invalid month
 // has the length 0.
@@ -186,8 +188,7 @@ int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
   return day + YearDays(y) + part.days + gregorianCorrection;
 }
 
-// Out of line: the years it takes are rare in a host's columns.
-DTS_RARE_PATH int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
+int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
   const MonthRow& row = RowOfMonth(month);
   const bool accepted = year >= kEarliestYear && IsDateOfMonth(year, month, row, day);
   return accepted ? DayNumber(year, row, day) : kInvalidDayNumber;
@@ -199,20 +200,26 @@ DTS_RARE_PATH int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t da
 // switch). No year before 1 is shifted.
 constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
 
-// The validation and the day count of such a year, where most dates a host
-// meets lie. Neither asks a branch which calendar the year is in, so that a
-// column of dates on both sides of the switch costs no mispredictions: the
-// leap rule is asked for 29 February alone, and the Gregorian correction is
-// masked off before the switch.
-int32_t CheckedDayNumberWithinOneCalendar(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
-  const auto positiveYear = static_cast<uint16_t>(year);
+// The day count of a date of such a year, where most dates a host meets
+// lie. It asks no branch which calendar the year is in, so that a column
+// of dates on both sides of the switch costs no mispredictions: the
+// Gregorian correction is masked off before the switch.
+int32_t DayNumberWithinOneCalendar(int16_t year, const MonthRow& row, uint16_t day) {
   // All bits set past the switch, else none.
   const int32_t gregorianMask = -static_cast<int32_t>(year > kFirstGregorianYear);
-  const int32_t y = positiveYear + row.yearShift;
-  return IsDateOfMonth(year, month, row, day)
-             ? day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask)
-             : kInvalidDayNumber;
+  const int32_t y = static_cast<uint16_t>(year) + row.yearShift;
+  return day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask);
+}
+
+// The validation, with the day count of a valid date. 29 February, the one
+// date that asks for the leap rule, takes a branch of its own, so that
+// every other date is one comparison of its day with the month's length.
+int32_t CheckedDayNumberWithinOneCalendar(int16_t year, uint16_t month, uint16_t day) {
+  const MonthRow& row = RowOfMonth(month);
+  if (DTS_RARELY(IsFebruary29(month, day))) {
+    return IsLeapYear(year) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
+  }
+  return IsDayOfMonth(row, day) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
 }
 
 } // namespace
