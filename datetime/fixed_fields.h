@@ -41,7 +41,8 @@ template <auto kTake> DTS_RARE_PATH auto TakeFieldByField(const char16_t* text, 
 // the fast path's values stay in registers, and only kTake's result joins
 // the two.
 template <auto kTake> auto TakeFixedFields(const char16_t* text, LayoutField first = kYear) {
-  FixedFieldValues values{};
+  // Left unset: ReadWholeLayout sets every field when it takes the text.
+  FixedFieldValues values;
   if (ReadWholeLayout(text, values)) {
     std::fill(values.begin(), values.begin() + first, 0);
     return kTake(values);
