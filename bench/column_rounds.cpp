@@ -294,7 +294,12 @@ constexpr double kSwscanfFactor = 20.0;
 constexpr double kFloorFactor = 5.0;
 constexpr double kBuildFactor = 1.15;
 constexpr double kSpreadLimit = 0.10;
-constexpr int kRoundsPerRun = 21;
+// The rounds are dealt to the runs in turn, so that each run samples the
+// whole time and a stretch of other load on the machine falls on every run
+// alike.
+constexpr int kRoundsPerRun = 121;
+// Rounds timed and left out before the first run.
+constexpr int kWarmUpRounds = 10;
 
 // The Windows build of this program under Wine, answering rounds through
 // two pipes.
@@ -402,12 +407,12 @@ double CellMedian(const BuildTimes& build, std::size_t cell) {
   return Median(values);
 }
 
-// The median over `count` rounds from `first` on of a ratio of two cells,
-// each cell taken from its build's round.
+// The median of a ratio of two cells, each cell taken from its build's
+// round, over the rounds from `first` on, `step` apart.
 double RatioMedian(const std::vector<Round>& top, std::size_t topCell, const std::vector<Round>& bottom,
-                   std::size_t bottomCell, std::size_t first, std::size_t count) {
+                   std::size_t bottomCell, std::size_t first, std::size_t step) {
   std::vector<double> ratios;
-  for (std::size_t r = first; r < first + count; ++r) {
+  for (std::size_t r = first; r < top.size(); r += step) {
     ratios.push_back(top[r][topCell] / bottom[r][bottomCell]);
   }
   return Median(ratios);
@@ -423,7 +428,6 @@ void PrintBuildTable(const BuildTimes& build, const std::vector<TextColumn>& col
     std::printf(" | %-*s", width, column.name.c_str());
   }
   std::printf("\n");
-  const std::size_t rounds = build.rounds.size();
   for (std::size_t f = 0; f <= kTimedFunctionCount; ++f) {
     std::printf("%-16s", f == 0 ? "the floor" : kFunctionNames[kTimedFunctions[f - 1]]);
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -435,11 +439,11 @@ void PrintBuildTable(const BuildTimes& build, const std::vector<TextColumn>& col
         const std::size_t ours = CellIndex(c, f - 1, kOursSide, build.sides);
         const std::size_t floor = CellIndex(c, f - 1, kFloorSide, build.sides);
         const int used = std::snprintf(cell, sizeof cell, "%6.2f %4.2fx", CellMedian(build, ours),
-                                       RatioMedian(build.rounds, ours, build.rounds, floor, 0, rounds));
+                                       RatioMedian(build.rounds, ours, build.rounds, floor, 0, 1));
         if (withSwscanf) {
           const std::size_t scanned = CellIndex(c, f - 1, kSwscanfSide, build.sides);
           std::snprintf(cell + used, sizeof cell - static_cast<std::size_t>(used), " %5.1fx",
-                        RatioMedian(build.rounds, scanned, build.rounds, ours, 0, rounds));
+                        RatioMedian(build.rounds, scanned, build.rounds, ours, 0, 1));
         }
       }
       std::printf(" | %-*s", width, cell);
@@ -496,11 +500,14 @@ int Drive(Bench& bench, const std::string& wine, const std::string& windowsProgr
   const std::vector<TextColumn>& columns = bench.columns;
   BuildTimes linuxBuild{"Linux libdtstring.so (g++)", SidesPerCell(true), {}};
   BuildTimes win{"Windows dtstring.dll (clang, under Wine)", SidesPerCell(false), {}};
-  // A round left out first, so that every counted one meets warm caches.
+  // Rounds left out first, so that every counted one meets warm caches
+  // and a processor past its start-up.
   int round = 0;
-  TimeRound(bench, round, true);
-  if (windows) {
-    windows->AskRound(round);
+  for (; round < kWarmUpRounds; ++round) {
+    TimeRound(bench, round, true);
+    if (windows) {
+      windows->AskRound(round);
+    }
   }
   for (int r = 0; r < kRuns * kRoundsPerRun; ++r) {
     ++round;
@@ -520,8 +527,8 @@ int Drive(Bench& bench, const std::string& wine, const std::string& windowsProgr
   std::printf(
       "Columns of %zu distinct texts \"YYYY/MM/DD hh:mm:ss.cc\" (sorted: consecutive days from "
       "1950/01/01; random dates of 1950-2049 and of 1000-2499), and the 16 valid texts; %d runs of %d "
-      "rounds, %s\n",
-      kColumnTexts, kRuns, kRoundsPerRun,
+      "rounds, dealt to the runs in turn, after %d rounds left out; %s\n",
+      kColumnTexts, kRuns, kRoundsPerRun, kWarmUpRounds,
       windows ? "the two builds' processes alternating round by round on the same core" : "Linux only");
   PrintBuildTable(linuxBuild, columns);
   if (windows) {
@@ -534,22 +541,22 @@ int Drive(Bench& bench, const std::string& wine, const std::string& windowsProgr
   TargetRuns builds =
       MakeTarget("The Windows DLL's time over the Linux library's", kBuildFactor, true, columns.size());
   for (int run = 0; run < kRuns; ++run) {
-    const std::size_t first = static_cast<std::size_t>(run * kRoundsPerRun);
+    const auto first = static_cast<std::size_t>(run);
+    constexpr auto kRunCount = static_cast<std::size_t>(kRuns);
     for (std::size_t f = 0; f < kTimedFunctionCount; ++f) {
       for (std::size_t c = 0; c < columns.size(); ++c) {
         const std::size_t ours = CellIndex(c, f, kOursSide, linuxBuild.sides);
         const std::size_t floor = CellIndex(c, f, kFloorSide, linuxBuild.sides);
         const std::size_t scan = CellIndex(c, f, kSwscanfSide, linuxBuild.sides);
         const std::vector<Round>& rounds = linuxBuild.rounds;
-        scanned.ratios[f][c].push_back(RatioMedian(rounds, scan, rounds, ours, first, kRoundsPerRun));
-        linuxFloor.ratios[f][c].push_back(RatioMedian(rounds, ours, rounds, floor, first, kRoundsPerRun));
+        scanned.ratios[f][c].push_back(RatioMedian(rounds, scan, rounds, ours, first, kRunCount));
+        linuxFloor.ratios[f][c].push_back(RatioMedian(rounds, ours, rounds, floor, first, kRunCount));
         if (windows) {
           const std::size_t windowsOurs = CellIndex(c, f, kOursSide, win.sides);
           const std::size_t windowsFloorCell = CellIndex(c, f, kFloorSide, win.sides);
           windowsFloor.ratios[f][c].push_back(
-              RatioMedian(win.rounds, windowsOurs, win.rounds, windowsFloorCell, first, kRoundsPerRun));
-          builds.ratios[f][c].push_back(
-              RatioMedian(win.rounds, windowsOurs, rounds, ours, first, kRoundsPerRun));
+              RatioMedian(win.rounds, windowsOurs, win.rounds, windowsFloorCell, first, kRunCount));
+          builds.ratios[f][c].push_back(RatioMedian(win.rounds, windowsOurs, rounds, ours, first, kRunCount));
         }
       }
     }

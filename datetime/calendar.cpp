@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "code_layout.h"
+
 namespace dts {
 
 namespace {
@@ -15,9 +17,17 @@ constexpr int16_t kEarliestYear = -4713;
 // common year under either rule.
 constexpr int16_t kFirstGregorianYear = 1582;
 
-// Days of each month of a common year, indexed by the month itself; entry
-// 0, a length that no day fits, stands for every invalid month.
-constexpr uint16_t kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Days of each month of a leap year, indexed by the month itself; entry
+// 0, a length that no day fits, stands for every invalid month. Of these
+// days only 29 February asks for the leap rule (IsFebruary29).
+constexpr uint16_t kMonthLengths[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// 29 February, compared as one key: a column of dates asks one branch of
+// it, which it rarely takes (one date in 1461 of a random column).
+constexpr bool IsFebruary29(uint16_t month, uint16_t day) {
+  constexpr uint32_t kKey = 2u << 16 | 29u;
+  return (static_cast<uint32_t>(month) << 16 | day) == kKey;
+}
 
 // The Julian calendar (every year before 1582, the year 0 and the years
 // before 1 among them) makes every year divisible by 4 a leap year. The
@@ -37,27 +47,6 @@ constexpr bool IsLeapYear(int16_t year) {
     return (year & 3) == 0;
   }
   return IsGregorianLeapYear(static_cast<uint16_t>(year));
-}
-
-// One bit per year from 0 to 32767, set for a leap year: the rule of each
-// year as data, so that a column of years on both sides of 1582 asks no
-// branch of it.
-constexpr std::size_t kYearsWithLeapBits = 32768;
-using LeapBits = std::array<uint8_t, kYearsWithLeapBits / 8>;
-constexpr LeapBits MakeLeapBits() {
-  LeapBits bits{};
-  for (std::size_t year = 0; year < kYearsWithLeapBits; ++year) {
-    if (IsLeapYear(static_cast<int16_t>(year))) {
-      bits[year / 8] = static_cast<uint8_t>(bits[year / 8] | 1u << (year % 8));
-    }
-  }
-  return bits;
-}
-constexpr LeapBits kLeapBits = MakeLeapBits();
-
-// For a year from 0 to 32767.
-bool HasLeapBit(uint16_t year) {
-  return ((static_cast<unsigned>(kLeapBits[year / 8u]) >> (year % 8u)) & 1u) != 0;
 }
 
 // --- The day count -----------------------------------------------------------
@@ -118,13 +107,12 @@ constexpr bool IsFromFirstGregorianDate(int32_t marchYear, int32_t monthKey, int
 // --- One row per month: the validation and the day count ---------------------
 //
 // What the validation and the day count take from the month alone, looked
-// up once: the month's length in a common year, whether a leap year
-// lengthens it, and the parts of the day count: the year shift (January
-// and February count with the year before), the switch key's month part
-// and the month term with the constant.
+// up once: the month's length in a leap year, and the parts of the day
+// count: the year shift (January and February count with the year
+// before), the switch key's month part and the month term with the
+// constant.
 struct MonthRow {
   uint16_t length;
-  uint16_t leapDay;
   int32_t yearShift;
   int32_t switchKey;
   int32_t days;
@@ -132,8 +120,8 @@ struct MonthRow {
 
 constexpr MonthRow MonthRowOf(int32_t month) {
   const int32_t marchMonth = month <= 2 ? month + 12 : month;
-  return {kMonthLengths[month], static_cast<uint16_t>(month == 2 ? 1 : 0), month <= 2 ? -1 : 0,
-          SwitchKey(0, marchMonth, 0), MonthTerm(marchMonth) + kDayNumberConstant};
+  return {kMonthLengths[month], month <= 2 ? -1 : 0, SwitchKey(0, marchMonth, 0),
+          MonthTerm(marchMonth) + kDayNumberConstant};
 }
 
 // Indexed by the month and built at compile time; row 0 (of length 0)
@@ -148,21 +136,25 @@ constexpr std::array<MonthRow, kMonthRowCount> MonthRows() {
 }
 constexpr std::array<MonthRow, kMonthRowCount> kMonthRows = MonthRows();
 
-const MonthRow& RowOfMonth(uint16_t month) { return kMonthRows[month < kMonthRowCount ? month : 0]; }
-
-// Whether `day` lies in the row's month, in a leap year or not; an invalid
-// month has the length 0.
-bool IsDayOfMonth(const MonthRow& row, bool leapYear, uint16_t day) {
-  const auto length = static_cast<uint16_t>(row.length + (row.leapDay != 0 && leapYear));
-  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
-  return static_cast<uint16_t>(day - 1) < length;
+const MonthRow& RowOfMonth(uint16_t month) {
+  return kMonthRows[DTS_RARELY(month >= kMonthRowCount) ? 0 : month];
 }
 
-// Every condition is evaluated and the results combined, so that mixed
-// valid and invalid dates need few branches. Only February asks for the
-// leap rule.
-bool IsAcceptedDate(int16_t year, const MonthRow& row, uint16_t day) {
-  return (year >= kEarliestYear) & IsDayOfMonth(row, row.leapDay != 0 && IsLeapYear(year), day);
+// Whether `day` lies in the row's month in a leap year; an invalid month
+// has the length 0.
+bool IsDayOfMonth(const MonthRow& row, uint16_t day) {
+  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
+  return static_cast<uint16_t>(day - 1) < row.length;
+}
+
+// Whether a date lies in its month, 29 February only in a leap year: the
+// leap rule, which can mispredict, is asked only behind the branch of
+// IsFebruary29.
+bool IsDateOfMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
+  if (IsFebruary29(month, day)) {
+    return IsLeapYear(year);
+  }
+  return IsDayOfMonth(row, day);
 }
 
 // The day count of a date with a month from 1 to 12 (row 0 gives a number
@@ -196,8 +188,10 @@ int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
   return day + YearDays(y) + part.days + gregorianCorrection;
 }
 
-int32_t CheckedDayNumber(int16_t year, const MonthRow& row, uint16_t day) {
-  return IsAcceptedDate(year, row, day) ? DayNumber(year, row, day) : kInvalidDayNumber;
+int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
+  const MonthRow& row = RowOfMonth(month);
+  const bool accepted = year >= kEarliestYear && IsDateOfMonth(year, month, row, day);
+  return accepted ? DayNumber(year, row, day) : kInvalidDayNumber;
 }
 
 // Every date of a year from 1 to 32767 other than 1582 lies wholly in one
@@ -206,29 +200,35 @@ int32_t CheckedDayNumber(int16_t year, const MonthRow& row, uint16_t day) {
 // switch). No year before 1 is shifted.
 constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
 
-// The validation and the day count of such a year, where most dates a host
-// meets lie. Neither asks a branch which calendar the year is in, so that a
-// column of dates on both sides of the switch costs no mispredictions: the
-// leap rule is the year's bit, and the Gregorian correction is masked off
-// before the switch.
-int32_t CheckedDayNumberWithinOneCalendar(int16_t year, const MonthRow& row, uint16_t day) {
-  const auto positiveYear = static_cast<uint16_t>(year);
+// The day count of a date of such a year, where most dates a host meets
+// lie. It asks no branch which calendar the year is in, so that a column
+// of dates on both sides of the switch costs no mispredictions: the
+// Gregorian correction is masked off before the switch.
+int32_t DayNumberWithinOneCalendar(int16_t year, const MonthRow& row, uint16_t day) {
   // All bits set past the switch, else none.
   const int32_t gregorianMask = -static_cast<int32_t>(year > kFirstGregorianYear);
-  const int32_t y = positiveYear + row.yearShift;
-  return IsDayOfMonth(row, row.leapDay != 0 && HasLeapBit(positiveYear), day)
-             ? day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask)
-             : kInvalidDayNumber;
+  const int32_t y = static_cast<uint16_t>(year) + row.yearShift;
+  return day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask);
+}
+
+// The validation, with the day count of a valid date. 29 February, the one
+// date that asks for the leap rule, takes a branch of its own, so that
+// every other date is one comparison of its day with the month's length.
+int32_t CheckedDayNumberWithinOneCalendar(int16_t year, uint16_t month, uint16_t day) {
+  const MonthRow& row = RowOfMonth(month);
+  if (DTS_RARELY(IsFebruary29(month, day))) {
+    return IsLeapYear(year) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
+  }
+  return IsDayOfMonth(row, day) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
 }
 
 } // namespace
 
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
   if (IsWithinOneCalendar(year)) {
-    return CheckedDayNumberWithinOneCalendar(year, row, day);
+    return CheckedDayNumberWithinOneCalendar(year, month, day);
   }
-  return CheckedDayNumber(year, row, day);
+  return CheckedDayNumber(year, month, day);
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {

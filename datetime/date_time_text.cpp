@@ -1,6 +1,7 @@
 #include "date_time_text.h"
 
 #include "calendar.h"
+#include "code_layout.h"
 #include "fixed_fields.h"
 #include "layout_readers.h"
 #include "text_blocks.h"
@@ -16,8 +17,12 @@ const char16_t* TimePart(const char16_t* text) {
   return HoldsUnits(text, kTimePartStart) ? text + kTimePartStart : TextFrom(text, kTimePartStart);
 }
 
-int32_t ClockSeconds(const FixedFieldValues& fields) {
+DTS_INLINED_INTO_ROUTINE int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
+}
+
+DTS_INLINED_INTO_ROUTINE DayAndSeconds DateAndClock(const FixedFieldValues& fields) {
+  return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
 }
 
 // The date of any text by the scan. Out of line, so that DTSToDateW's
@@ -27,22 +32,6 @@ int32_t ClockSeconds(const FixedFieldValues& fields) {
   ScanFields(text, kDateScanLayout, fields);
   return FieldsToDayNumber(fields[0], fields[1], fields[2]);
 }
-
-// Each string function is called by one routine of the host edge, in
-// another translation unit. gcc inlines it there when the library is
-// optimised at link time; clang's link-time inliner keeps it out of line,
-// which costs each call a second frame that saves the callee-saved
-// registers again (on Windows x64 also rsi and rdi). So under clang the
-// three functions that read the clock's fields are always inlined.
-// TextToDate is not: inlined into its routine, its call of the calendar
-// stays out of line there (clang's link-time inliner does not inline the
-// calendar into the host edge), which costs about what the second frame
-// does; in TextToDateTime the second frame costs more.
-#if defined(__clang__)
-#define DTS_INLINED_INTO_ROUTINE [[gnu::always_inline]]
-#else
-#define DTS_INLINED_INTO_ROUTINE
-#endif
 
 } // namespace
 
@@ -78,12 +67,11 @@ DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToHundredths(const char16_
 }
 
 DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] DayAndSeconds TextToDateTime(const char16_t* text) {
-  const FixedFieldValues fields = ReadFixedFields(text);
-  return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
+  return TakeFixedFields<DateAndClock>(text);
 }
 
 DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
-  return ClockSeconds(ReadFixedFields(text, kHours));
+  return TakeFixedFields<ClockSeconds>(text, kHours);
 }
 
 } // namespace dts

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "layout_readers.h"
 #include "text_blocks.h"
 
 namespace dts {
@@ -46,22 +45,12 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-// Every field of a text that holds units 0 to 18 with digits in all
-// fourteen units of the six fields reads by FieldToInt as the plain
-// decimal value of its digits: the scratch copy holds exactly those digits,
-// with no white space or sign before them. Such a text is read as a whole.
-// A text the whole layout does not take is measured up to unit 18. A field
-// that starts within the text reads as FieldToInt of the text from that
-// start, which looks at no unit before it; one that starts on or past the
-// terminator is read from the terminator, as empty. Flattened, so that
-// every compiler reads the whole layout inline (clang's flatten of the
-// string functions inlines only the calls written in them).
-[[gnu::flatten]] FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
+// A field that starts within the text reads as FieldToInt of the text from
+// that start, which looks at no unit before it; one that starts on or past
+// the terminator is read from the terminator, as empty. The text is
+// measured up to unit 18.
+FixedFieldValues ReadFieldByField(const char16_t* text, LayoutField first) {
   FixedFieldValues values{};
-  if (ReadWholeLayout(text, values)) {
-    std::fill(values.begin(), values.begin() + first, 0);
-    return values;
-  }
   const std::size_t reach = plain::UnitsBeforeTerminator(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {
@@ -69,6 +58,18 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
     values[field] = FieldToInt(text + std::min(place.start, reach), 0, static_cast<int32_t>(place.width));
   }
   return values;
+}
+
+namespace {
+
+FixedFieldValues Fields(const FixedFieldValues& values) { return values; }
+
+} // namespace
+
+// Flattened, so that every compiler reads the whole layout inline (clang's
+// flatten of the string functions inlines only the calls written in them).
+[[gnu::flatten]] FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
+  return TakeFixedFields<Fields>(text, first);
 }
 
 } // namespace dts

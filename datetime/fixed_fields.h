@@ -3,9 +3,12 @@
 // reads a scratch copy of each field.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "code_layout.h"
 #include "date_layout.h"
+#include "layout_readers.h"
 
 namespace dts {
 
@@ -19,5 +22,32 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 // The six fixed fields by FieldToInt, the year, month and day first; the
 // fields before `first` hold 0.
 FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first = kYear);
+
+// The fields from `first` on by FieldToInt, one at a time.
+FixedFieldValues ReadFieldByField(const char16_t* text, LayoutField first);
+
+// kTake, a function of FixedFieldValues, of the field-by-field reading;
+// out of line under clang (DTS_RARE_PATH).
+template <auto kTake> DTS_RARE_PATH auto TakeFieldByField(const char16_t* text, LayoutField first) {
+  return kTake(ReadFieldByField(text, first));
+}
+
+// kTake of ReadFixedFields(text, first). Every field of a text that holds
+// units 0 to 18 with digits in all fourteen units of the six fields reads
+// by FieldToInt as the plain decimal value of its digits: the scratch copy
+// holds exactly those digits, with no white space or sign before them.
+// Such a text is read as a whole, any other field by field, and each path
+// makes its own call of kTake: where the field-by-field path is a call,
+// the fast path's values stay in registers, and only kTake's result joins
+// the two.
+template <auto kTake> auto TakeFixedFields(const char16_t* text, LayoutField first = kYear) {
+  // Left unset: ReadWholeLayout sets every field when it takes the text.
+  FixedFieldValues values;
+  if (ReadWholeLayout(text, values)) {
+    std::fill(values.begin(), values.begin() + first, 0);
+    return kTake(values);
+  }
+  return TakeFieldByField<kTake>(text, first);
+}
 
 } // namespace dts

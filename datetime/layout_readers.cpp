@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "code_layout.h"
 #include "over_reads.h"
 #include "text_blocks.h"
 
@@ -321,17 +322,24 @@ void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequ
   fields = {FieldValue<kLayout, kField>(sums)...};
 }
 
+// The plain form of a layout reader, for a text whose loads would leave
+// its page; out of line under clang, so that the loads need few registers.
+template <auto kReadPlainly, typename Fields>
+DTS_RARE_PATH bool ReadPlainly(const char16_t* text, Fields& fields) {
+  return kReadPlainly(text, fields);
+}
+
 // A layout read in its loads where they stay in the page, else by its
 // plain form.
-template <Layout kLayout, typename Fields>
-bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const char16_t*, Fields&)) {
+template <Layout kLayout, auto kReadPlainly, typename Fields>
+bool ReadLayout(const char16_t* text, Fields& fields) {
   static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
-  if (!LoadsStayInPage(text, kLayout)) {
-    return readPlainly(text, fields);
+  if (DTS_RARELY(!LoadsStayInPage(text, kLayout))) {
+    return ReadPlainly<kReadPlainly>(text, fields);
   }
   LayoutSums<kLayout> sums;
-  if (!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
-                         std::make_index_sequence<VectorsOf(kLayout)>())) {
+  if (DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                                    std::make_index_sequence<VectorsOf(kLayout)>()))) {
     return false;
   }
   TakeFields<kLayout>(sums, fields, std::make_index_sequence<FieldsOf(kLayout)>());
@@ -341,11 +349,11 @@ bool ReadLayout(const char16_t* text, Fields& fields, bool (*readPlainly)(const 
 } // namespace
 
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
-  return ReadLayout<Layout::kWhole>(text, fields, plain::ReadWholeLayout);
+  return ReadLayout<Layout::kWhole, plain::ReadWholeLayout>(text, fields);
 }
 
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
-  return ReadLayout<Layout::kDate>(text, fields, plain::ReadDateLayout);
+  return ReadLayout<Layout::kDate, plain::ReadDateLayout>(text, fields);
 }
 
 } // namespace dts

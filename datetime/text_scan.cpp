@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "code_layout.h"
+
 namespace dts {
 
 namespace {
@@ -47,6 +49,16 @@ const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int
   return cursor;
 }
 
+// A conversion whose digits do not fill its width: white space skipped,
+// then a sign and digits, as ReadSignedDecimal reads them. Out of line
+// under clang, so that the steps' fast paths need few registers.
+DTS_RARE_PATH const char16_t* ReadShortConversion(const char16_t* cursor, std::size_t width, int32_t* value) {
+  if (IsScanSpace(UnitAt(cursor, 0))) {
+    cursor = SkipScanSpace(cursor);
+  }
+  return ReadSignedDecimal(cursor, width, value);
+}
+
 // One step of the layout: the separator before field `field`, then its
 // conversion. A conversion whose width its digits fill, as in nearly
 // every text of the layouts, skips no white space and reads no sign: its
@@ -67,13 +79,13 @@ const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int
     cursor += width;
     return true;
   }
-  if (IsScanSpace(UnitAt(cursor, 0))) {
-    cursor = SkipScanSpace(cursor);
-  }
-  const char16_t* next = ReadSignedDecimal(cursor, width, &values[field]);
+  // Read through a local, so that the values stay out of memory.
+  int32_t value = 0;
+  const char16_t* next = ReadShortConversion(cursor, width, &value);
   if (next == nullptr) {
     return false;
   }
+  values[field] = value;
   cursor = next;
   return true;
 }
