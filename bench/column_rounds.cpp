@@ -59,8 +59,12 @@ const char* const kFloorFileName = "libdtstring_floor.so";
 // passes over the 16 texts until as many calls are made.
 constexpr std::size_t kCallsPerSide = kColumnTexts;
 
-// Each comparison is timed in this many runs.
+// Each comparison is timed in this many runs of this many rounds. The
+// rounds are dealt to the runs in turn after kWarmUpRounds rounds left out
+// (interleaved.h), so that each run samples the whole time and a stretch of
+// other load on the machine falls on every run alike.
 constexpr int kRuns = 5;
+constexpr int kRoundsPerRun = 121;
 
 struct Bench {
   UserFunctionLibrary library;
@@ -253,7 +257,7 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
   }
   std::printf("%s against this build, on each column: its ns per call and ours, then the ratio of %d runs "
               "of %d interleaved rounds (its time over ours) and their median\n",
-              otherPath.c_str(), kRuns, 41);
+              otherPath.c_str(), kRuns, kRoundsPerRun);
   for (const uint32_t index : kTimedFunctions) {
     for (std::size_t c = 0; c < bench.columns.size(); ++c) {
       std::vector<CallRecords>* records = &bench.records[c];
@@ -262,13 +266,11 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
       };
       const TimedSide theirs = side(other.callFunction);
       const TimedSide ours = side(bench.library.callFunction);
-      TimeInterleaved(theirs, ours, 41, 0.0);
       std::vector<double> ratios;
       std::vector<double> theirTimes;
       std::vector<double> ourTimes;
       std::string runs;
-      for (int run = 0; run < kRuns; ++run) {
-        const InterleavedRun timed = TimeInterleaved(theirs, ours, 41, 0.0);
+      for (const InterleavedRun& timed : TimeInterleavedRuns(theirs, ours, kRuns, kRoundsPerRun, 0.0)) {
         ratios.push_back(timed.ratio);
         theirTimes.push_back(timed.first);
         ourTimes.push_back(timed.second);
@@ -294,12 +296,6 @@ constexpr double kSwscanfFactor = 20.0;
 constexpr double kFloorFactor = 5.0;
 constexpr double kBuildFactor = 1.15;
 constexpr double kSpreadLimit = 0.10;
-// The rounds are dealt to the runs in turn, so that each run samples the
-// whole time and a stretch of other load on the machine falls on every run
-// alike.
-constexpr int kRoundsPerRun = 121;
-// Rounds timed and left out before the first run.
-constexpr int kWarmUpRounds = 10;
 
 // The Windows build of this program under Wine, answering rounds through
 // two pipes.
@@ -500,8 +496,7 @@ int Drive(Bench& bench, const std::string& wine, const std::string& windowsProgr
   const std::vector<TextColumn>& columns = bench.columns;
   BuildTimes linuxBuild{"Linux libdtstring.so (g++)", SidesPerCell(true), {}};
   BuildTimes win{"Windows dtstring.dll (clang, under Wine)", SidesPerCell(false), {}};
-  // Rounds left out first, so that every counted one meets warm caches
-  // and a processor past its start-up.
+  // Rounds left out first (interleaved.h).
   int round = 0;
   for (; round < kWarmUpRounds; ++round) {
     TimeRound(bench, round, true);

@@ -493,16 +493,16 @@ std::vector<Target> Targets() {
 // Each target is timed in this many runs of interleaved rounds; the runs'
 // ratios must agree within kSpreadLimit for the ratio to count.
 constexpr int kRuns = 5;
-constexpr int kRoundsPerRun = 41;
+constexpr int kRoundsPerRun = 121;
 constexpr double kRoundNanoseconds = 200e3;
 constexpr double kSpreadLimit = 0.10;
 
 void PrintTargets() {
   std::printf(
-      "\ntargets, timed interleaved: %d runs of %d alternating rounds each, the median of the rounds' "
-      "ratios per run\n(ratio: the slower over the faster, as the bound reads; spread: the largest "
-      "run's ratio over the smallest, less 1)\n",
-      kRuns, kRoundsPerRun);
+      "\ntargets, timed interleaved: %d runs of %d alternating rounds each, dealt to the runs in turn "
+      "after %d rounds left out, the median of the rounds' ratios per run\n(ratio: the slower over the "
+      "faster, as the bound reads; spread: the largest run's ratio over the smallest, less 1)\n",
+      kRuns, kRoundsPerRun, kWarmUpRounds);
   std::printf("  %-32s %8s  %-26s %8s  %-39s %7s %7s  %-7s\n", "ours", "ns", "against", "ns",
               "the runs' ratios", "median", "spread", "bound");
   for (const Target& target : Targets()) {
@@ -510,17 +510,13 @@ void PrintTargets() {
     std::vector<double> ours;
     std::vector<double> other;
     std::string runs;
-    // A run left out, so that every counted one meets warm caches and a
-    // settled clock.
-    TimeInterleaved(target.ours, target.other, kRoundsPerRun, kRoundNanoseconds);
-    for (int run = 0; run < kRuns; ++run) {
-      const InterleavedRun timed =
-          TimeInterleaved(target.ours, target.other, kRoundsPerRun, kRoundNanoseconds);
+    for (const InterleavedRun& timed :
+         TimeInterleavedRuns(target.ours, target.other, kRuns, kRoundsPerRun, kRoundNanoseconds)) {
       ratios.push_back(target.atMost ? timed.ratio : 1.0 / timed.ratio);
       ours.push_back(timed.first);
       other.push_back(timed.second);
       char cell[16];
-      std::snprintf(cell, sizeof cell, "%s%.2f", run == 0 ? "" : " ", ratios.back());
+      std::snprintf(cell, sizeof cell, "%s%.2f", runs.empty() ? "" : " ", ratios.back());
       runs += cell;
     }
     const double ratio = Median(ratios);
@@ -558,10 +554,9 @@ int CompareBuilds(const std::string& otherPath) {
     std::vector<double> ratios;
     std::vector<double> theirTimes;
     std::vector<double> ourTimes;
-    TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
     std::string runs;
-    for (int run = 0; run < kRuns; ++run) {
-      const InterleavedRun timed = TimeInterleaved(theirs, ours, kRoundsPerRun, kRoundNanoseconds);
+    for (const InterleavedRun& timed :
+         TimeInterleavedRuns(theirs, ours, kRuns, kRoundsPerRun, kRoundNanoseconds)) {
       ratios.push_back(timed.ratio);
       theirTimes.push_back(timed.first);
       ourTimes.push_back(timed.second);

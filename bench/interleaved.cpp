@@ -37,16 +37,17 @@ double Median(std::vector<double> values) {
   return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
 }
 
-InterleavedRun TimeInterleaved(const TimedSide& first, const TimedSide& second, int rounds,
-                               double roundNanoseconds) {
+std::vector<InterleavedRun> TimeInterleavedRuns(const TimedSide& first, const TimedSide& second, int runs,
+                                                int roundsPerRun, double roundNanoseconds) {
   const std::size_t firstPasses = PassesFor(first, roundNanoseconds);
   const std::size_t secondPasses = PassesFor(second, roundNanoseconds);
   const double firstCalls = static_cast<double>(firstPasses * first.calls);
   const double secondCalls = static_cast<double>(secondPasses * second.calls);
-  std::vector<double> firstTimes;
-  std::vector<double> secondTimes;
-  std::vector<double> ratios;
-  for (int round = 0; round < rounds; ++round) {
+  const auto runCount = static_cast<std::size_t>(runs);
+  std::vector<std::vector<double>> firstTimes(runCount);
+  std::vector<std::vector<double>> secondTimes(runCount);
+  std::vector<std::vector<double>> ratios(runCount);
+  for (int round = -kWarmUpRounds; round < runs * roundsPerRun; ++round) {
     double firstTime = 0.0;
     double secondTime = 0.0;
     if (round % 2 == 0) {
@@ -56,9 +57,16 @@ InterleavedRun TimeInterleaved(const TimedSide& first, const TimedSide& second, 
       secondTime = PassNanoseconds(second, secondPasses) / secondCalls;
       firstTime = PassNanoseconds(first, firstPasses) / firstCalls;
     }
-    firstTimes.push_back(firstTime);
-    secondTimes.push_back(secondTime);
-    ratios.push_back(firstTime / secondTime);
+    if (round >= 0) {
+      const auto run = static_cast<std::size_t>(round % runs);
+      firstTimes[run].push_back(firstTime);
+      secondTimes[run].push_back(secondTime);
+      ratios[run].push_back(firstTime / secondTime);
+    }
   }
-  return {Median(firstTimes), Median(secondTimes), Median(ratios)};
+  std::vector<InterleavedRun> timed;
+  for (std::size_t run = 0; run < runCount; ++run) {
+    timed.push_back({Median(firstTimes[run]), Median(secondTimes[run]), Median(ratios[run])});
+  }
+  return timed;
 }

@@ -21,10 +21,18 @@ struct InterleavedRun {
   double ratio;  // first / second, median of the rounds' ratios
 };
 
-// `rounds` rounds, each timing both sides for about `roundNanoseconds`
-// apiece, the side that goes first alternating from round to round.
-InterleavedRun TimeInterleaved(const TimedSide& first, const TimedSide& second, int rounds,
-                               double roundNanoseconds);
+// Rounds timed and left out before the first run, so that every counted
+// one meets warm caches and a processor past its start-up.
+constexpr int kWarmUpRounds = 10;
+
+// `runs` runs of `roundsPerRun` rounds, each round timing both sides for
+// about `roundNanoseconds` apiece (one pass at least), the side that goes
+// first alternating from round to round. After kWarmUpRounds rounds left
+// out, the rounds are dealt to the runs in turn, so that each run samples
+// the whole time and a stretch of other load on the machine falls on every
+// run alike.
+std::vector<InterleavedRun> TimeInterleavedRuns(const TimedSide& first, const TimedSide& second, int runs,
+                                                int roundsPerRun, double roundNanoseconds);
 
 // The median of the values (0 for none).
 double Median(std::vector<double> values);
