@@ -266,21 +266,10 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
       };
       const TimedSide theirs = side(other.callFunction);
       const TimedSide ours = side(bench.library.callFunction);
-      std::vector<double> ratios;
-      std::vector<double> theirTimes;
-      std::vector<double> ourTimes;
-      std::string runs;
-      for (const InterleavedRun& timed : TimeInterleavedRuns(theirs, ours, kRuns, kRoundsPerRun, 0.0)) {
-        ratios.push_back(timed.ratio);
-        theirTimes.push_back(timed.first);
-        ourTimes.push_back(timed.second);
-        char cell[16];
-        std::snprintf(cell, sizeof cell, " %.3f", timed.ratio);
-        runs += cell;
-      }
+      const ComparedRuns compared = CompareRuns(TimeInterleavedRuns(theirs, ours, kRuns, kRoundsPerRun, 0.0));
       std::printf("  %-16s %-10s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index],
-                  bench.columns[c].name.c_str(), Median(theirTimes), Median(ourTimes), runs.c_str(),
-                  Median(ratios));
+                  bench.columns[c].name.c_str(), compared.theirs, compared.ours, compared.ratios.c_str(),
+                  compared.ratio);
       std::fflush(stdout);
     }
   }

@@ -551,21 +551,10 @@ int CompareBuilds(const std::string& otherPath) {
     const auto records = [index] { return TakesText(index) ? TextCalls(kValidTexts) : MixedCalls(index); };
     const TimedSide ours = CallSide(Fixture->library.callFunction, index, records());
     const TimedSide theirs = CallSide(other.callFunction, index, records());
-    std::vector<double> ratios;
-    std::vector<double> theirTimes;
-    std::vector<double> ourTimes;
-    std::string runs;
-    for (const InterleavedRun& timed :
-         TimeInterleavedRuns(theirs, ours, kRuns, kRoundsPerRun, kRoundNanoseconds)) {
-      ratios.push_back(timed.ratio);
-      theirTimes.push_back(timed.first);
-      ourTimes.push_back(timed.second);
-      char cell[16];
-      std::snprintf(cell, sizeof cell, " %.3f", ratios.back());
-      runs += cell;
-    }
-    std::printf("  %-18s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index], Median(theirTimes),
-                Median(ourTimes), runs.c_str(), Median(ratios));
+    const ComparedRuns compared =
+        CompareRuns(TimeInterleavedRuns(theirs, ours, kRuns, kRoundsPerRun, kRoundNanoseconds));
+    std::printf("  %-18s %7.2f %7.2f %s  median %.3f\n", kFunctionNames[index], compared.theirs,
+                compared.ours, compared.ratios.c_str(), compared.ratio);
   }
   UnloadOtherBuild(other);
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -69,4 +70,20 @@ std::vector<InterleavedRun> TimeInterleavedRuns(const TimedSide& first, const Ti
     timed.push_back({Median(firstTimes[run]), Median(secondTimes[run]), Median(ratios[run])});
   }
   return timed;
+}
+
+ComparedRuns CompareRuns(const std::vector<InterleavedRun>& runs) {
+  std::vector<double> theirs;
+  std::vector<double> ours;
+  std::vector<double> ratios;
+  std::string text;
+  for (const InterleavedRun& run : runs) {
+    theirs.push_back(run.first);
+    ours.push_back(run.second);
+    ratios.push_back(run.ratio);
+    char cell[16];
+    std::snprintf(cell, sizeof cell, " %.3f", run.ratio);
+    text += cell;
+  }
+  return {text, Median(theirs), Median(ours), Median(ratios)};
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 // One pass of a timed side: it makes `calls` calls.
@@ -33,6 +34,17 @@ constexpr int kWarmUpRounds = 10;
 // run alike.
 std::vector<InterleavedRun> TimeInterleavedRuns(const TimedSide& first, const TimedSide& second, int runs,
                                                 int roundsPerRun, double roundNanoseconds);
+
+// Another build's side against this one's, as a line of a comparison
+// reports it: the runs' ratios as text (" %.3f" each), and the medians over
+// the runs of each side's time and of the ratio.
+struct ComparedRuns {
+  std::string ratios;
+  double theirs;
+  double ours;
+  double ratio;
+};
+ComparedRuns CompareRuns(const std::vector<InterleavedRun>& runs);
 
 // The median of the values (0 for none).
 double Median(std::vector<double> values);
