@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "datetime/calendar.h"
 #include "datetime/date_time_text.h"
@@ -55,6 +56,12 @@ inline constexpr auto kQuickForm<DateTimeOfText> =
     QuickOfText<dts::TextToDateTimeQuickly, dts::DayAndSeconds>;
 template <>
 inline constexpr auto kQuickForm<TimeFieldOfText> = QuickOfText<dts::TextToTimeFieldQuickly, int32_t>;
+
+// Told by the type, which every compiler takes as a constant: a function
+// pointer compared with null is not one under every sanitizer.
+template <auto kCompute>
+inline constexpr bool kHasQuickForm =
+    !std::is_null_pointer_v<std::remove_cv_t<decltype(kQuickForm<kCompute>)>>;
 
 inline int32_t DateOfDateTime(const UFArgument* argument) { return ArgumentDayNumber(argument); }
 inline int32_t TimeOfDateTime(const UFArgument* argument) { return ArgumentSecondsOfDay(argument); }
@@ -109,7 +116,7 @@ template <ResultKind kKind, auto kCompute>
 // of the whole routine is the routine's last act, so that compilers make
 // it a jump.
 template <ResultKind kKind, auto kCompute> UFStatus Routine(UFInvocation* invocation) {
-  if constexpr (kQuickForm<kCompute> != nullptr) {
+  if constexpr (kHasQuickForm<kCompute>) {
     const UFArgument* argument = GetArgument(invocation, 1);
     // Left unset: the quick form sets it when it takes the text.
     decltype(kCompute(argument)) value;
