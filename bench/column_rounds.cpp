@@ -66,11 +66,15 @@ constexpr std::size_t kCallsPerSide = kColumnTexts;
 constexpr int kRuns = 5;
 constexpr int kRoundsPerRun = 121;
 
+// A column's records, each column's texts and records starting a page
+// (page_aligned.h).
+using ColumnRecords = std::vector<CallRecords, PageAligned<CallRecords>>;
+
 struct Bench {
   UserFunctionLibrary library;
   CallFunction floor = nullptr;
   std::vector<TextColumn> columns = MakeTextColumns();
-  std::vector<std::vector<CallRecords>> records; // one record per text of each column
+  std::vector<ColumnRecords> records; // one record per text of each column
 #ifndef _WIN32
   PlatformBaseline baseline{64};
 #endif
@@ -95,7 +99,7 @@ bool Load(Bench& bench) {
   }
   bench.library.initialize();
   for (const TextColumn& column : bench.columns) {
-    std::vector<CallRecords> records(column.texts.size());
+    ColumnRecords records(column.texts.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
       BindText(records[i], column.texts[i], nullptr);
     }
@@ -110,7 +114,7 @@ double NanosecondsSince(std::chrono::steady_clock::time_point start) {
 
 // ns per call of `index` through `call` over the records, kCallsPerSide
 // calls in all.
-double TimeCalls(CallFunction call, uint32_t index, std::vector<CallRecords>& records) {
+double TimeCalls(CallFunction call, uint32_t index, ColumnRecords& records) {
   const std::size_t passes = std::max<std::size_t>(1, kCallsPerSide / records.size());
   const auto start = std::chrono::steady_clock::now();
   for (std::size_t pass = 0; pass < passes; ++pass) {
@@ -177,7 +181,7 @@ Round TimeRound(Bench& bench, int round, bool withSwscanf) {
   const std::size_t sides = SidesPerCell(withSwscanf);
   Round times(bench.columns.size() * kTimedFunctionCount * sides);
   for (std::size_t c = 0; c < bench.columns.size(); ++c) {
-    std::vector<CallRecords>& records = bench.records[c];
+    ColumnRecords& records = bench.records[c];
     TimeCalls(bench.floor, kDateTimeToDate, records);
     for (std::size_t f = 0; f < kTimedFunctionCount; ++f) {
       const auto floor = [&] {
@@ -208,7 +212,7 @@ Round TimeRound(Bench& bench, int round, bool withSwscanf) {
 // give the same results on the texts they were timed on.
 unsigned long long ResultSum(Bench& bench) {
   unsigned long long sum = 0;
-  for (std::vector<CallRecords>& records : bench.records) {
+  for (ColumnRecords& records : bench.records) {
     for (const uint32_t index : kTimedFunctions) {
       for (CallRecords& record : records) {
         bench.library.callFunction(index, record.invocation);
@@ -260,7 +264,7 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
               otherPath.c_str(), kRuns, kRoundsPerRun);
   for (const uint32_t index : kTimedFunctions) {
     for (std::size_t c = 0; c < bench.columns.size(); ++c) {
-      std::vector<CallRecords>* records = &bench.records[c];
+      ColumnRecords* records = &bench.records[c];
       const auto side = [records, index](CallFunction call) {
         return TimedSide{[records, call, index] { TimeCalls(call, index, *records); }, kCallsPerSide};
       };

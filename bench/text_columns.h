@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "page_aligned.h"
+
 struct TextColumn {
   std::string name;
-  std::vector<char16_t> units;        // the texts one after the other, each terminated
-  std::vector<const char16_t*> texts; // the start of each text in `units`
+  std::vector<char16_t, PageAligned<char16_t>> units; // the texts one after the other, each terminated
+  std::vector<const char16_t*> texts;                 // the start of each text in `units`
 };
 
 // Texts in each column made from dates.

@@ -188,7 +188,7 @@ int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
   return day + YearDays(y) + part.days + gregorianCorrection;
 }
 
-int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
+DTS_INLINED_INTO_ROUTINE int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
   const MonthRow& row = RowOfMonth(month);
   const bool accepted = year >= kEarliestYear && IsDateOfMonth(year, month, row, day);
   return accepted ? DayNumber(year, row, day) : kInvalidDayNumber;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "code_layout.h"
+
 namespace dts {
 
 constexpr int32_t kInvalidDayNumber = -1;
@@ -15,7 +17,9 @@ constexpr int32_t kInvalidSecondsOfDay = -1;
 
 // The DayNumber of an accepted date (years -4713 to 32767), else -1.
 // Month and day are unsigned, so a negative field arrives as a large value.
-int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
+// Inlined into the routines under clang (code_layout.h), so that a quick
+// routine reads a text and its date without a call.
+DTS_INLINED_INTO_ROUTINE int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
 
 // (hours * 60 + minutes) * 60 + seconds, or -1 unless 0-23, 0-59, 0-59.
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds);
@@ -32,7 +36,7 @@ constexpr uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
 // The DayNumber and the SecondsOfDay of fields as read from a text: each
 // field as its low 16 bits, the year taken as signed.
-inline int32_t FieldsToDayNumber(int32_t year, int32_t month, int32_t day) {
+DTS_INLINED_INTO_ROUTINE inline int32_t FieldsToDayNumber(int32_t year, int32_t month, int32_t day) {
   return CheckedYmdToDayNumber(static_cast<int16_t>(year), Low16(month), Low16(day));
 }
 inline int32_t FieldsToSeconds(int32_t hours, int32_t minutes, int32_t seconds) {

@@ -21,8 +21,24 @@ DTS_INLINED_INTO_ROUTINE int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
 }
 
+DTS_INLINED_INTO_ROUTINE int32_t DateOfFields(const DateFieldValues& fields) {
+  return FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]);
+}
+
 DTS_INLINED_INTO_ROUTINE DayAndSeconds DateAndClock(const FixedFieldValues& fields) {
   return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
+}
+
+// kTake of the fields that kReadInPage takes from the text, if it does.
+template <typename Fields, auto kReadInPage, auto kTake, typename Result>
+DTS_INLINED_INTO_ROUTINE bool TakeInPage(const char16_t* text, Result& result) {
+  // Left unset: the reader sets every field when it takes the text.
+  Fields fields;
+  if (!kReadInPage(text, fields)) {
+    return false;
+  }
+  result = kTake(fields);
+  return true;
 }
 
 // The date of any text by the scan. Out of line, so that DTSToDateW's
@@ -49,7 +65,7 @@ DTS_INLINED_INTO_ROUTINE DayAndSeconds DateAndClock(const FixedFieldValues& fiel
 [[gnu::flatten]] int32_t TextToDate(const char16_t* text) {
   DateFieldValues date;
   if (ReadDateLayout(text, date)) {
-    return FieldsToDayNumber(date[kYear], date[kMonth], date[kDay]);
+    return DateOfFields(date);
   }
   return ScannedDate(text);
 }
@@ -72,6 +88,20 @@ DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] DayAndSeconds TextToDateTime(const cha
 
 DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToTimeField(const char16_t* text) {
   return TakeFixedFields<ClockSeconds>(text, kHours);
+}
+
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] bool TextToDateQuickly(const char16_t* text, int32_t& dayNumber) {
+  return TakeInPage<DateFieldValues, ReadDateLayoutInPage, DateOfFields>(text, dayNumber);
+}
+
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] bool TextToDateTimeQuickly(const char16_t* text,
+                                                                     DayAndSeconds& both) {
+  return TakeInPage<FixedFieldValues, ReadWholeLayoutInPage, DateAndClock>(text, both);
+}
+
+DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] bool TextToTimeFieldQuickly(const char16_t* text,
+                                                                      int32_t& secondsOfDay) {
+  return TakeInPage<FixedFieldValues, ReadWholeLayoutInPage, ClockSeconds>(text, secondsOfDay);
 }
 
 } // namespace dts

@@ -35,6 +35,13 @@ bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
 // `fields` as it was. What follows the day is not looked at.
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 
+// The same readings where the layout's loads stay in the page that holds
+// the text's first byte; false, with `fields` as it was, for any other
+// text, one near its page's end among them, so that no plain form is
+// called. Where the readers are the plain forms, these are too.
+bool ReadWholeLayoutInPage(const char16_t* text, FixedFieldValues& fields);
+bool ReadDateLayoutInPage(const char16_t* text, DateFieldValues& fields);
+
 namespace plain {
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);

@@ -15,7 +15,7 @@ UFStatus UF12CallFunction(uint32_t index, UFInvocation* invocation) {
   if (index >= uf::kFunctionCount || invocation == nullptr) {
     return UFStatusArgumentMissing;
   }
-  return uf::FunctionTable[index].callRoutine(invocation);
+  return uf::CallRoutines[index](invocation);
 }
 
 UFStatus UF12CallMemCalcFunction(uint32_t index, void* request) {

@@ -29,6 +29,12 @@ constexpr FunctionRow FunctionTable[kFunctionCount + 1] = {
     {nullptr, nullptr, 0, K::kDate, nullptr, nullptr, 0, 0},
 };
 
+constexpr UFCallRoutine CallRoutines[kFunctionCount] = {
+#define DTSTRING_FUNCTION(index, ...) FunctionTable[index].callRoutine,
+#include "function_table.inc"
+#undef DTSTRING_FUNCTION
+};
+
 namespace {
 
 // Each row's index is its place in the table, so that the host's index

@@ -33,6 +33,10 @@ struct FunctionRow {
 // MessageTable entry i + 1.
 extern const FunctionRow FunctionTable[kFunctionCount + 1];
 
+// The rows' routines alone, in the same order, so that a call by index
+// looks up one pointer in a dense array.
+extern const UFCallRoutine CallRoutines[kFunctionCount];
+
 // Library-owned heap copy of a terminated text, or null when memory runs out.
 char16_t* DuplicateWideText(const char16_t* text);
 

@@ -112,10 +112,14 @@ inline int32_t ArgumentDayNumber(const UFArgument* node) {
 inline int32_t ArgumentSecondsOfDay(const UFArgument* node) {
   return uf::Load<int32_t>(node, uf::kArgumentValue + uf::kDateTimeSeconds);
 }
+// A String argument's text pointer as the host left it, null too.
+inline const char16_t* ArgumentTextPointer(const UFArgument* node) {
+  return uf::Load<const char16_t*>(node, uf::kArgumentValue);
+}
 // A String argument whose text pointer is null reads as the empty text.
 inline const char16_t* ArgumentText(const UFArgument* node) {
   static constexpr char16_t kEmpty[1] = {0};
-  const char16_t* text = uf::Load<const char16_t*>(node, uf::kArgumentValue);
+  const char16_t* text = ArgumentTextPointer(node);
   return text != nullptr ? text : kEmpty;
 }
 

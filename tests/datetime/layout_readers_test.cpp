@@ -11,6 +11,7 @@
 #include <string>
 
 #include "datetime/layout_readers.h"
+#include "datetime/text_blocks.h"
 #include "guarded_records.h"
 #include "text_placements.h"
 
@@ -62,12 +63,30 @@ void ExpectSame(Reader read, Reader readPlainly, const char16_t* placed, const s
   ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", plain " << Describe(expected);
 }
 
-// Both readers, wherever the text lies, give what their plain forms give.
+// A reader's in-page form gives what the reader gives where the layout's
+// `units` from `placed` lie in the page of its first byte, and does not
+// take the text where they would leave it.
+template <typename Reader>
+void ExpectInPage(Reader readInPage, Reader read, std::size_t units, const char16_t* placed,
+                  const std::string& what) {
+  const bool inPage = reinterpret_cast<std::uintptr_t>(placed) % dts::kPageBytes <=
+                      dts::kPageBytes - units * sizeof(char16_t);
+  const LayoutResult expected = inPage ? Read(read, placed) : LayoutResult{false, kUntouched};
+  const LayoutResult result = Read(readInPage, placed);
+  ASSERT_TRUE(result == expected) << what << " in page: " << Describe(result) << ", expected "
+                                  << Describe(expected);
+}
+
+// Both readers, wherever the text lies, give what their plain forms give,
+// and their in-page forms what they give away from a page's end.
 void ExpectLikePlain(Placements& placements, std::u16string_view text) {
   placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
     const std::string what = "\"" + Printable(text) + "\" " + where;
     ExpectSame(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, placed, what);
     ExpectSame(dts::ReadDateLayout, dts::plain::ReadDateLayout, placed, "date part of " + what);
+    ExpectInPage(dts::ReadWholeLayoutInPage, dts::ReadWholeLayout, dts::kLayoutUnits, placed, what);
+    ExpectInPage(dts::ReadDateLayoutInPage, dts::ReadDateLayout, dts::kDateLayoutUnits, placed,
+                 "date part of " + what);
   });
 }
 
