@@ -21,12 +21,13 @@ DTS_INLINED_INTO_ROUTINE int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
 }
 
-DTS_INLINED_INTO_ROUTINE int32_t DateOfFields(const DateFieldValues& fields) {
+// The date of the date part's values, or of the whole layout's.
+template <typename Fields> DTS_INLINED_INTO_ROUTINE int32_t DateOfFields(const Fields& fields) {
   return FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]);
 }
 
 DTS_INLINED_INTO_ROUTINE DayAndSeconds DateAndClock(const FixedFieldValues& fields) {
-  return {FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]), ClockSeconds(fields)};
+  return {DateOfFields(fields), ClockSeconds(fields)};
 }
 
 // kTake of the fields that kReadInPage takes from the text, if it does.
@@ -44,9 +45,9 @@ DTS_INLINED_INTO_ROUTINE bool TakeInPage(const char16_t* text, Result& result) {
 // The date of any text by the scan. Out of line, so that DTSToDateW's
 // reading of a zero-padded date needs few registers and no stack frame.
 [[gnu::noinline, gnu::flatten]] int32_t ScannedDate(const char16_t* text) {
-  int32_t fields[3] = {1, 1, 1};
-  ScanFields(text, kDateScanLayout, fields);
-  return FieldsToDayNumber(fields[0], fields[1], fields[2]);
+  DateFieldValues fields = {1, 1, 1};
+  ScanFields(text, kDateScanLayout, fields.data());
+  return DateOfFields(fields);
 }
 
 } // namespace
@@ -91,7 +92,7 @@ DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToTimeField(const char16_t
 }
 
 DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] bool TextToDateQuickly(const char16_t* text, int32_t& dayNumber) {
-  return TakeInPage<DateFieldValues, ReadDateLayoutInPage, DateOfFields>(text, dayNumber);
+  return TakeInPage<DateFieldValues, ReadDateLayoutInPage, DateOfFields<DateFieldValues>>(text, dayNumber);
 }
 
 DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] bool TextToDateTimeQuickly(const char16_t* text,
