@@ -39,7 +39,8 @@ int32_t TextToTimeField(const char16_t* text);
 // the zero-padded layout, away from the end of its page), true with what
 // the function gives; for any other text false, with the result as it
 // was. They read nothing else and call nothing, so that a routine that
-// tries one first saves no register and opens no frame for such a text.
+// tries one first opens no frame for such a text and saves only the
+// registers the reading itself needs.
 bool TextToDateQuickly(const char16_t* text, int32_t& dayNumber);
 bool TextToDateTimeQuickly(const char16_t* text, DayAndSeconds& both);
 bool TextToTimeFieldQuickly(const char16_t* text, int32_t& secondsOfDay);

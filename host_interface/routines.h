@@ -5,10 +5,11 @@
 // in its row; Routine makes the routine of the row.
 //
 // A computation with a quick form (kQuickForm) is tried that way first:
-// the routine of such a function is a leaf for a text the quick form
-// takes, and hands every other call on to the whole routine, out of line
-// and by a jump, so that the registers and the frame the whole reading
-// needs are paid for only by the texts that need it.
+// for a text the quick form takes, the routine opens no frame and saves
+// only the registers the quick reading needs, and it hands every other
+// call on to the whole routine, out of line and by a jump, so that the
+// registers and the frame the whole reading needs are paid for only by
+// the texts that need it.
 #pragma once
 
 #include <cstddef>
