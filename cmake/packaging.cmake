@@ -72,4 +72,5 @@ install(FILES ${CMAKE_BINARY_DIR}/functions.html DESTINATION .)
 # The host's contract and the example hosts, for a developer who calls the
 # library from a program.
 install(FILES ${PROJECT_SOURCE_DIR}/include/dtstring.h DESTINATION include)
-install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/host.py DESTINATION examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/host.py
+  ${PROJECT_SOURCE_DIR}/examples/Host.cs DESTINATION examples)

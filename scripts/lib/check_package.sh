@@ -297,6 +297,19 @@ fi
 check_example "${examples_windows}" tools/ufhost.exe dtstring.dll locale-library/brennic-1-0.dll \
   --emulator wine64 -- host.exe
 
+# The .NET host, built with the mcs command of the Linux package's
+# INSTALL.txt and run with mono from the unpacked folder.
+check_dotnet_example() { # folder
+  local command
+  command="$(sed -n 's/^ *\(mcs .*examples\/Host\.cs\)$/\1/p' "$1/INSTALL.txt")"
+  if [[ -z ${command} ]] || ! (cd "$1" && eval "${command}"); then
+    failed "the Linux package's INSTALL.txt command for examples/Host.cs: ${command:-none}"
+    return
+  fi
+  check_example "$1" tools/ufhost libdtstring.so locale-library/libbrennic-1-0.so -- mono Host.exe
+}
+check_dotnet_example "${examples_linux}"
+
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
 result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.so" "${formula}" 2>&1)"
