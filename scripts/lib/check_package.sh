@@ -310,6 +310,47 @@ check_dotnet_example() { # folder
 }
 check_dotnet_example "${examples_linux}"
 
+# A program linked against the library as the Linux INSTALL.txt links it,
+# run as it runs it, from the unpacked folder and from the host's folder
+# (/opt/host/userfunctions with the library and its modules, the host's
+# own locale library in /opt/host/lib, on a file system of the commands'
+# own mount namespace): every command of its section, in order, each
+# printing the day the program computes.
+check_linked_program() { # folder
+  local commands output
+  cat >"$1/program.c" <<'EOF_PROGRAM'
+#include <stdio.h>
+
+#include "dtstring.h"
+
+int main(void) {
+  static const UFChar16 text[] = {'2', '0', '0', '4', '/', '0', '2', '/', '2', '9', 0};
+  unsigned char invocation[UF_INVOCATION_SIZE] = {0};
+  unsigned char node[UF_ARGUMENT_SIZE] = {0};
+  UFInitialize();
+  UFStorePointer(node, UF_ARGUMENT_VALUE, text);
+  UFStorePointer(invocation, UF_INVOCATION_FIRST_ARGUMENT, node);
+  if (UF12CallFunction(UFDTSToDateW, (UFInvocation*)invocation) != UFStatusOk) {
+    return 1;
+  }
+  printf("day %ld\n", (long)UFLoadInt32(invocation, UF_INVOCATION_RESULT_AREA));
+  return UFTerminate();
+}
+EOF_PROGRAM
+  commands="$(sed -n '/^Linking a program against the library$/,/^[^ ]/s/^    \(.*program.*\)$/\1/p' "$1/INSTALL.txt")"
+  [[ "$(grep -c -e '-rpath,.\$ORIGIN' <<<"${commands}")" -eq 1 ]] ||
+    failed "the Linux INSTALL.txt links no program with an rpath of \$ORIGIN: ${commands}"
+  if ! output="$(cd "$1" && env -u LD_LIBRARY_PATH unshare --mount --propagation private bash -c "set -e
+    mount -t tmpfs tmpfs /opt
+    mkdir -p /opt/host/userfunctions /opt/host/lib
+    cp libdtstring.so mirzel*.so /opt/host/userfunctions/
+    cp locale-library/libbrennic-1-0.so /opt/host/lib/
+    ${commands}" 2>&1)" || [[ "$(grep -c -x 'day 2453064' <<<"${output}")" -ne 2 ]]; then
+    failed "the Linux INSTALL.txt's linked program: ${output}"
+  fi
+}
+check_linked_program "${examples_linux}"
+
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
 result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.so" "${formula}" 2>&1)"
