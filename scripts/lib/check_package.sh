@@ -351,6 +351,29 @@ EOF_PROGRAM
 }
 check_linked_program "${examples_linux}"
 
+# The symbol versions that the Linux INSTALL.txt's requirements list for
+# each binary are those that readelf finds the binary needs.
+check_symbol_versions() { # folder
+  local stated needed binary
+  stated="$(sed -n '/^Requirements$/,/^[^ ]/p' "$1/INSTALL.txt" | awk '
+    /^    [^ ]/ { file = $1; next }
+    /^      [^ ]/ { library = $1; sub(/:$/, "", library); first = 2 }
+    /^        [^ ]/ { first = 1 }
+    /^      / { for (i = first; i <= NF; ++i) print file, library, $i }' | sort)"
+  needed="$(cd "$1" && find . -type f -printf '%P\n' | sort | while IFS= read -r binary; do
+    [[ "$(head -c 4 "${binary}" | od -An -tx1 | tr -d ' ')" == 7f454c46 ]] || continue
+    readelf -V --wide "${binary}" | awk -v file="${binary}" '
+      /^Version needs section/ { needs = 1; next }
+      /^Version (definition|symbols) section/ { needs = 0 }
+      needs && /File:/ { library = $5 }
+      needs && /Name:/ { print file, library, $3 }'
+  done | sort)"
+  [[ -n ${needed} && "${stated}" == "${needed}" ]] ||
+    failed "the Linux INSTALL.txt's symbol versions differ from the binaries': $(diff <(echo "${stated}") \
+      <(echo "${needed}") | grep '^[<>]' | head -5 | xargs)"
+}
+check_symbol_versions "${linux_folder}"
+
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
 result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.so" "${formula}" 2>&1)"
