@@ -15,9 +15,10 @@
  *      the locale, which UFInitialize then loads.
  *   3. UFInitialize(): opens the resource module of the description lines
  *      through the locale library, loads the lines of the product locale
- *      and builds the catalog. It returns 0 in every case: when no module
- *      opens, the lines stay as they were (empty texts in a freshly loaded
- *      library) and the catalog is built all the same.
+ *      (English when none is set) and builds the catalog. It returns 0 in
+ *      every case: when no module opens, the lines stay as they were
+ *      (empty texts in a freshly loaded library) and the catalog is built
+ *      all the same.
  *   4. UF12GetFunctionDefinitions(): the catalog, a header and an array of
  *      entries, one for each formula function, ended by an entry whose
  *      prototype text is null. The library owns it until UFTerminate.
