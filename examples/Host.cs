@@ -180,12 +180,19 @@ static class Host {
       }
       Run(arguments, first);
       return 0;
-    } catch (Exception error) when (error is HostError || error is DllNotFoundException ||
-                                    error is EntryPointNotFoundException) {
-      Output.Flush();
-      Console.Error.WriteLine("Host: " + error.Message);
-      return 1;
+    } catch (HostError error) {
+      return Failed(error);
+    } catch (DllNotFoundException error) {
+      return Failed(error);
+    } catch (EntryPointNotFoundException error) {
+      return Failed(error);
     }
+  }
+
+  static int Failed(Exception error) {
+    Output.Flush();
+    Console.Error.WriteLine("Host: " + error.Message);
+    return 1;
   }
 
   // Apart from Main, so that the runtime looks for "dtstring" only once
