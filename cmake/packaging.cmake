@@ -60,10 +60,13 @@ install(TARGETS brennic
   ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
 install(TARGETS ufhost RUNTIME DESTINATION tools)
 
-# INSTALL.txt, one text for each platform's loader.
+# INSTALL.txt, one text for each platform's loader; the Linux one is
+# installed last, below.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install/INSTALL-${DTSTRING_INSTALL_TEXT}.txt.in ${CMAKE_BINARY_DIR}/INSTALL.txt
   @ONLY NEWLINE_STYLE ${DTSTRING_NEWLINES})
-install(FILES ${CMAKE_BINARY_DIR}/INSTALL.txt DESTINATION .)
+if(WIN32)
+  install(FILES ${CMAKE_BINARY_DIR}/INSTALL.txt DESTINATION .)
+endif()
 if(NOT WIN32)
   # For an integrator who runs the host under valgrind memcheck.
   install(FILES ${PROJECT_SOURCE_DIR}/valgrind/dtstring.supp DESTINATION .)
@@ -72,4 +75,12 @@ install(FILES ${CMAKE_BINARY_DIR}/functions.html DESTINATION .)
 # The host's contract and the example hosts, for a developer who calls the
 # library from a program.
 install(FILES ${PROJECT_SOURCE_DIR}/include/dtstring.h DESTINATION include)
-install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/host.py DESTINATION examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c ${PROJECT_SOURCE_DIR}/examples/host.py
+  ${PROJECT_SOURCE_DIR}/examples/Host.cs DESTINATION examples)
+if(NOT WIN32)
+  # The Linux INSTALL.txt's requirements: the symbol versions that the
+  # installed binaries need from the system's libraries, read from them
+  # once every one is in place.
+  install(CODE "execute_process(COMMAND /usr/bin/python3 [[${PROJECT_SOURCE_DIR}/scripts/lib/symbol_versions.py]]
+    [[${CMAKE_BINARY_DIR}/INSTALL.txt]] \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" COMMAND_ERROR_IS_FATAL ANY)")
+endif()

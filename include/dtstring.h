@@ -10,17 +10,43 @@
  *      pointer types fit them. The library needs the locale library
  *      brennic-1-0.dll (libbrennic-1-0.so): a host that has its own has it
  *      loaded first, and the library uses that one.
- *   2. UFInitialize(): loads the description lines of the product locale
- *      and builds the catalog. UFSetProductLocale(locale) picks another
- *      language (1031 German, ...); without it the lines are English.
- *   3. UF12GetFunctionDefinitions(): the catalog, a header and an array of
+ *   2. UFSetProductLocale(locale), if the product has a language other
+ *      than English (1031 German, ...): before UFInitialize it only stores
+ *      the locale, which UFInitialize then loads.
+ *   3. UFInitialize(): opens the resource module of the description lines
+ *      through the locale library, loads the lines of the product locale
+ *      (English when none is set) and builds the catalog. It returns 0 in
+ *      every case: when no module opens, the lines stay as they were
+ *      (empty texts in a freshly loaded library) and the catalog is built
+ *      all the same.
+ *   4. UF12GetFunctionDefinitions(): the catalog, a header and an array of
  *      entries, one for each formula function, ended by an entry whose
  *      prototype text is null. The library owns it until UFTerminate.
- *   4. For each formula call, fill an invocation record with one argument
+ *   5. For each formula call, fill an invocation record with one argument
  *      node and call UF12CallFunction(entry's function index, invocation).
  *      Status UFStatusOk: the result is in the invocation's result area.
- *   5. UFTerminate(): releases the catalog and every text in it. Then
- *      unload the library (FreeLibrary, dlclose).
+ *   6. UFTerminate(): closes the resource module and releases the catalog
+ *      and every text in it; it returns 0 in every case, also when the
+ *      library was never started or is stopped already. Then unload the
+ *      library (FreeLibrary, dlclose).
+ *
+ * Order of calls: no entry point depends on the ones called before it;
+ * each tests the state it needs. UFGetVersion, UFStartJob, UFEndJob and
+ * UF12CallFunction work in every state. A catalog asked for before
+ * UFInitialize is built from the lines loaded so far (empty texts in a
+ * freshly loaded library), and UFInitialize leaves its copies alone; only
+ * a UFSetProductLocale with a new value replaces them. UFInitialize twice
+ * loads the lines twice and keeps the catalog. After UFTerminate,
+ * UFInitialize or UF12GetFunctionDefinitions builds a new catalog: the
+ * same header address, a new entry array and new texts. The product
+ * locale and the loaded lines survive UFTerminate.
+ *
+ * Lifetimes: the records and texts a host passes in are read or written
+ * during the call only; the library keeps no pointer into them. The
+ * catalog's entry array and its texts are valid until UFTerminate, a
+ * description text only until UFSetProductLocale changes the locale. The
+ * catalog header and the texts UF12ErrorRecovery returns are the
+ * library's static storage, valid while the library is loaded.
  *
  * The records are packed and little-endian, and their 8-byte pointers
  * stand at offsets that are not multiples of 8 (invocation bytes 2 and 30,
@@ -71,11 +97,18 @@ typedef uint16_t UFChar16;
  * value -1 under UFStatusOk. */
 typedef int32_t UFStatus;
 enum UFStatusCode {
-  UFStatusOk = 0,              /* the result is in the result area */
-  UFStatusArgumentMissing = 6, /* no first argument node (or a null invocation, or
-                                  an index of 8 or more); nothing was written */
-  UFStatusNoMemCalc = 7        /* UF12CallMemCalcFunction: the function has no
-                                  memory-calculation routine (true of all eight) */
+  /* UF12CallFunction: the result is in the result area. Every call that
+   * has its argument (and, for a String result, its output buffer) gets
+   * it, whatever the argument's value. */
+  UFStatusOk = 0,
+  /* UF12CallFunction, and nothing was written: the invocation has no first
+   * argument node; or the function's result is a String and the result
+   * area holds a null output buffer pointer; or the invocation pointer is
+   * null; or the index names no catalog entry. */
+  UFStatusArgumentMissing = 6,
+  /* UF12CallMemCalcFunction, for every index: no function has a
+   * memory-calculation routine. */
+  UFStatusNoMemCalc = 7
 };
 
 /* The records, only ever handled through pointers to their first byte. */
@@ -99,10 +132,29 @@ typedef struct UFArgument UFArgument;
  *
  * Day numbers: day 0 is 1 January -4713 (Julian calendar); from the year 1
  * on a day number is the Julian Day Number minus one (1 January 2000 is
- * 2451544). The Julian calendar runs to 4 October 1582, the Gregorian from
- * 15 October 1582; the last day is 31 December 32767 (13689324). Seconds of
- * the day run from 0 to 86399. -1 marks an invalid date or time. Numbers
- * count hundredths of a second (13:45:07 is 4950700).
+ * 2451544); the last day is 31 December 32767 (13689324). Dates up to 14
+ * October 1582 are Julian, dates from 15 October 1582 Gregorian. So the
+ * ten days 5 to 14 October 1582 are valid Julian dates and get the numbers
+ * of 15 to 24 October 1582 (1582/10/10 gives 2299165, the number of 20
+ * October); 4 October 1582 is 2299159, the day before 15 October. The year
+ * 0 is accepted and counts as the year -1. Seconds of the day run from 0
+ * to 86399. Numbers count hundredths of a second (13:45:07 is 4950700).
+ *
+ * -1 marks an invalid date or time and is never the number of a valid
+ * one: a month outside 1 to 12 or a day outside its month gives the day
+ * -1; hours outside 0 to 23, or minutes or seconds outside 0 to 59, give
+ * the seconds -1. DTSToDateW, DTSToDateTimeW (day and seconds each on its
+ * own) and DTSToTimeFieldW write it; DateTimeToDate and DateTimeToTime
+ * pass it through, and DateTimeToSeconds gives 100 times the seconds as
+ * they are (-1 gives -100). DTSToSecondsW and DTSToTimeStringW validate
+ * nothing and never give -1 as a marker.
+ *
+ * A String argument whose text pointer is null reads as the empty text:
+ * DTSToDateW gives 1721423 (1 January of the year 1, what a text without
+ * a readable year gives), DTSToTimeStringW the empty text, DTSToSecondsW 0,
+ * DTSToDateTimeW the day -1 and the seconds 0, DTSToTimeFieldW 0, all
+ * under UFStatusOk. Texts shorter than the layout read the same way from
+ * their terminator on.
  */
 #define UF_VALUE_SIZE 8
 #define UF_VALUE_DAY 0
@@ -136,18 +188,25 @@ typedef struct UFArgument UFArgument;
 #define UF_ARGUMENT_SIZE 24
 
 /* ---- The catalog, owned by the library ----------------------------------
- * Header (UF12GetFunctionDefinitions returns its address, or null when
- * memory ran out):
- *   bytes 0-1   uint16, 10 once the catalog is built
- *   bytes 2-9   pointer to the first entry
+ * Header, 10 bytes of the library's static storage at one address while
+ * the library is loaded (UF12GetFunctionDefinitions returns its address,
+ * or null when memory for the entries ran out):
+ *   bytes 0-1   uint16: 10 once the catalog is built, also after
+ *               UFTerminate
+ *   bytes 2-9   pointer to the first entry; after UFTerminate still the
+ *               released array's address, not to be read, until the next
+ *               build writes the new one
  * Entries, UF_CATALOG_ENTRY_SIZE bytes each, back to back: the eight
  * functions in index order, then a terminator entry whose prototype text is
  * null. Each entry:
  *   bytes  0-7   prototype text, "Date DTSToDateW (String)": the result
  *                type, the name and the argument type
  *   bytes  8-15  template text, "DTSToDateW (!)"
- *   bytes 16-23  description line in the product locale's language; valid
- *                only until the next UFSetProductLocale
+ *   bytes 16-23  description line in the product locale's language. It
+ *                begins with a tab (U+0009), "\tDTSToDateW (DateTimeString)";
+ *                empty when no lines were loaded before the catalog was
+ *                built. Valid only until UFSetProductLocale changes the
+ *                locale, which puts a new copy here
  *   bytes 24-31  reserved, null
  *   bytes 32-35  uint32 function index, the one to pass to UF12CallFunction
  *   bytes 36-41  three uint16 attribute words, 0
@@ -180,7 +239,13 @@ enum UFFunctionIndex {
 /* ---- UFErrorInfo, the record passed to UF12ErrorRecovery ----------------
  *   bytes 0-1   the host's, not touched
  *   bytes 2-3   uint16 message index: 0 "No Error.", k from 1 to 8 the
- *               description line of function k-1; others the empty text */
+ *               description line of function k-1; others the empty text
+ * UF12ErrorRecovery returns the library's own static text, not a copy,
+ * valid while the library is loaded, never to be freed; a null record
+ * gives the empty text. Texts 1 to 8 are the buffers the description
+ * lines are loaded into: empty until lines are loaded, they begin with a
+ * tab, and UFInitialize and a UFSetProductLocale with a new value rewrite
+ * them in place, so a pointer the host holds shows the new text. */
 #define UF_ERROR_INFO_MESSAGE_INDEX 2
 #define UF_ERROR_INFO_SIZE 4
 
@@ -189,12 +254,14 @@ enum UFFunctionIndex {
  * build change the library's state: a host runs them on one thread and
  * never beside another call. Calls of UF12CallFunction on different
  * invocation records may run on several threads at once. */
-UF_API int32_t UF_CALL UFInitialize(void);              /* 0 */
-UF_API int32_t UF_CALL UFTerminate(void);               /* 0 */
-UF_API uint16_t UF_CALL UFGetVersion(void);             /* 0x0C00: the UF12 interface */
-UF_API void UF_CALL UFStartJob(void);                   /* does nothing */
-UF_API void UF_CALL UFEndJob(void);                     /* does nothing */
-UF_API void UF_CALL UFSetProductLocale(int32_t locale); /* a Windows locale id */
+UF_API int32_t UF_CALL UFInitialize(void);  /* always 0 */
+UF_API int32_t UF_CALL UFTerminate(void);   /* always 0 */
+UF_API uint16_t UF_CALL UFGetVersion(void); /* 0x0C00: the UF12 interface */
+UF_API void UF_CALL UFStartJob(void);       /* does nothing */
+UF_API void UF_CALL UFEndJob(void);         /* does nothing */
+/* A Windows locale id, 0 at load. A value equal to the stored one in all
+ * 32 bits does nothing; the low 16 bits pick the language. */
+UF_API void UF_CALL UFSetProductLocale(int32_t locale);
 UF_API unsigned char* UF_CALL UF12GetFunctionDefinitions(void);
 UF_API UFStatus UF_CALL UF12CallFunction(uint32_t index, UFInvocation* invocation);
 UF_API UFStatus UF_CALL UF12CallMemCalcFunction(uint32_t index, void* request);

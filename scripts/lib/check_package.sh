@@ -297,6 +297,83 @@ fi
 check_example "${examples_windows}" tools/ufhost.exe dtstring.dll locale-library/brennic-1-0.dll \
   --emulator wine64 -- host.exe
 
+# The .NET host, built with the mcs command of the Linux package's
+# INSTALL.txt and run with mono from the unpacked folder.
+check_dotnet_example() { # folder
+  local command
+  command="$(sed -n 's/^ *\(mcs .*examples\/Host\.cs\)$/\1/p' "$1/INSTALL.txt")"
+  if [[ -z ${command} ]] || ! (cd "$1" && eval "${command}"); then
+    failed "the Linux package's INSTALL.txt command for examples/Host.cs: ${command:-none}"
+    return
+  fi
+  check_example "$1" tools/ufhost libdtstring.so locale-library/libbrennic-1-0.so -- mono Host.exe
+}
+check_dotnet_example "${examples_linux}"
+
+# A program linked against the library as the Linux INSTALL.txt links it,
+# run as it runs it, from the unpacked folder and from the host's folder
+# (/opt/host/userfunctions with the library and its modules, the host's
+# own locale library in /opt/host/lib, on a file system of the commands'
+# own mount namespace): every command of its section, in order, each
+# printing the day the program computes.
+check_linked_program() { # folder
+  local commands output
+  cat >"$1/program.c" <<'EOF_PROGRAM'
+#include <stdio.h>
+
+#include "dtstring.h"
+
+int main(void) {
+  static const UFChar16 text[] = {'2', '0', '0', '4', '/', '0', '2', '/', '2', '9', 0};
+  unsigned char invocation[UF_INVOCATION_SIZE] = {0};
+  unsigned char node[UF_ARGUMENT_SIZE] = {0};
+  UFInitialize();
+  UFStorePointer(node, UF_ARGUMENT_VALUE, text);
+  UFStorePointer(invocation, UF_INVOCATION_FIRST_ARGUMENT, node);
+  if (UF12CallFunction(UFDTSToDateW, (UFInvocation*)invocation) != UFStatusOk) {
+    return 1;
+  }
+  printf("day %ld\n", (long)UFLoadInt32(invocation, UF_INVOCATION_RESULT_AREA));
+  return UFTerminate();
+}
+EOF_PROGRAM
+  commands="$(sed -n '/^Linking a program against the library$/,/^[^ ]/s/^    \(.*program.*\)$/\1/p' "$1/INSTALL.txt")"
+  [[ "$(grep -c -e '-rpath,.\$ORIGIN' <<<"${commands}")" -eq 1 ]] ||
+    failed "the Linux INSTALL.txt links no program with an rpath of \$ORIGIN: ${commands}"
+  if ! output="$(cd "$1" && env -u LD_LIBRARY_PATH unshare --mount --propagation private bash -c "set -e
+    mount -t tmpfs tmpfs /opt
+    mkdir -p /opt/host/userfunctions /opt/host/lib
+    cp libdtstring.so mirzel*.so /opt/host/userfunctions/
+    cp locale-library/libbrennic-1-0.so /opt/host/lib/
+    ${commands}" 2>&1)" || [[ "$(grep -c -x 'day 2453064' <<<"${output}")" -ne 2 ]]; then
+    failed "the Linux INSTALL.txt's linked program: ${output}"
+  fi
+}
+check_linked_program "${examples_linux}"
+
+# The symbol versions that the Linux INSTALL.txt's requirements list for
+# each binary are those that readelf finds the binary needs.
+check_symbol_versions() { # folder
+  local stated needed binary
+  stated="$(sed -n '/^Requirements$/,/^[^ ]/p' "$1/INSTALL.txt" | awk '
+    /^    [^ ]/ { file = $1; next }
+    /^      [^ ]/ { library = $1; sub(/:$/, "", library); first = 2 }
+    /^        [^ ]/ { first = 1 }
+    /^      / { for (i = first; i <= NF; ++i) print file, library, $i }' | sort)"
+  needed="$(cd "$1" && find . -type f -printf '%P\n' | sort | while IFS= read -r binary; do
+    [[ "$(head -c 4 "${binary}" | od -An -tx1 | tr -d ' ')" == 7f454c46 ]] || continue
+    readelf -V --wide "${binary}" | awk -v file="${binary}" '
+      /^Version needs section/ { needs = 1; next }
+      /^Version (definition|symbols) section/ { needs = 0 }
+      needs && /File:/ { library = $5 }
+      needs && /Name:/ { print file, library, $3 }'
+  done | sort)"
+  [[ -n ${needed} && "${stated}" == "${needed}" ]] ||
+    failed "the Linux INSTALL.txt's symbol versions differ from the binaries': $(diff <(echo "${stated}") \
+      <(echo "${needed}") | grep '^[<>]' | head -5 | xargs)"
+}
+check_symbol_versions "${linux_folder}"
+
 cp "${linux_folder}/locale-library/libbrennic-1-0.so" "${linux_folder}/"
 cp "${windows_folder}/locale-library/brennic-1-0.dll" "${windows_folder}/"
 result="$("${linux_folder}/tools/ufhost" --library "${linux_folder}/libdtstring.so" "${formula}" 2>&1)"

@@ -186,7 +186,8 @@ def main():
                       "include/dtstring.h, the example hosts in examples/ and (Linux) the valgrind "
                       "suppression file",
                       sorted(["INSTALL.txt", "LICENSE", "functions.html", library, f"locale-library/{locale_library}",
-                              f"tools/{ufhost}", "include/dtstring.h", "examples/host.c", "examples/host.py"]
+                              f"tools/{ufhost}", "include/dtstring.h", "examples/host.c", "examples/host.py",
+                              "examples/Host.cs"]
                              + modules + platform_files),
                       sorted(path.relative_to(prefix).as_posix() for path in prefix.rglob("*") if path.is_file()))
         html = prefix / "functions.html"
