@@ -4,8 +4,10 @@
 # non-ASCII letter) with one SOURCE_DATE_EPOCH gives byte-identical
 # archives, which dist/SHA256SUMS verifies; both packages hold LICENSE and
 # THIRD-PARTY-NOTICES.txt, whose table holds the components that the link
-# maps show and no other, a valid CycloneDX SBOM with the same components
-# and the files' hashes, and SHA256SUMS.txt of their files; every binary,
+# maps show and no other, a CycloneDX SBOM that two validators pass, with
+# the same components, each file's own parts of them as its link map
+# shows, a dependency for each library a binary needs, and the files'
+# hashes, and SHA256SUMS.txt of their files; every binary,
 # INSTALL.txt, the SBOM and ufhost --about name the version and the clone's
 # commit; every ufhost and checksum command of INSTALL.txt and
 # functions.html runs as written from the package folder; scripts/sign
@@ -217,6 +219,13 @@ check_release_files() { # package-folder build-folder
     failed "$(basename "$1")/INSTALL.txt does not name the commit"
   # The validator of this checkout, which scripts/test installed.
   node tests/package/validate_sbom.js "$1/sbom.cdx.json" || failed "$(basename "$1"): the SBOM is not valid"
+  check_sbom_schema "$1"
+}
+# A second validator of the SBOM, apart from the CycloneDX library's:
+# python3-jsonschema on the CycloneDX 1.5 schema files that library ships.
+check_sbom_schema() { # package-folder
+  /usr/bin/python3 tests/package/validate_sbom_schema.py "$1/sbom.cdx.json" ||
+    failed "$(basename "$1"): the SBOM does not validate against the CycloneDX 1.5 schema"
 }
 check_release_files "${linux_folder}" "${first}/build/native-release"
 check_release_files "${windows_folder}" "${first}/build/windows-release"
