@@ -5,15 +5,15 @@ and the per-file manifest.
   release_files.py sbom FOLDER COMPONENTS_JSON VERSION COMMIT
       FOLDER/sbom.cdx.json, a CycloneDX 1.5 JSON bill of materials: every
       shipped file with its SHA-256, and inside each the third-party
-      components it contains (version, SPDX licence, Debian package, how
-      the file holds it and the file's parts of it), the shared libraries
-      that the system provides as excluded components, a dependency for
-      each library a binary needs at load time, and in its metadata the
-      release itself with its version and commit, its supplier and the
-      author of the data, and the tools that read the binaries. Its time
-      is SOURCE_DATE_EPOCH and its serial number is made from the
-      package's name and commit, so that it is the same bytes in every
-      build.
+      components it contains (version, SPDX licence, Debian package,
+      Debian as their supplier, how the file holds each and the file's
+      parts of it), the shared libraries that the system provides as
+      excluded components, a dependency for each library a binary needs
+      at load time, and in its metadata the release itself with its
+      version and commit, its supplier and the author of the data, and
+      the tools that read the binaries. Its time is SOURCE_DATE_EPOCH and
+      its serial number is made from the package's name and commit, so
+      that it is the same bytes in every build.
   release_files.py rehash FOLDER
       the SBOM's file hashes made again from the files, after they were
       signed, and its version counted up.
@@ -58,7 +58,8 @@ def purl(package, version):
 def debian_component(kind, ref, name, packages, **fields):
     """A component of Debian's PACKAGES {package: version}, named by the first of them."""
     package, version = sorted(packages.items())[0]
-    entry = {"type": kind, "bom-ref": ref, "name": name, **fields, "purl": purl(package, version)}
+    entry = {"type": kind, "bom-ref": ref, "supplier": {"name": "Debian"}, "name": name, **fields,
+             "purl": purl(package, version)}
     entry["properties"] = [{"name": "debian:package", "value": f"{each} {packages[each]}"} for each in sorted(packages)]
     return entry
 
@@ -116,7 +117,7 @@ def write_sbom(folder, components_json, version, commit):
         inside = [contained_component(component, label, f"{ref}#{component['name']}")
                   for component in found["components"] for label in component["files"]
                   if label == path or label.startswith(path + " (")]
-        entry = {"type": "file", "bom-ref": ref, "name": path,
+        entry = {"type": "file", "bom-ref": ref, "supplier": maker, "name": path,
                  "hashes": [{"alg": "SHA-256", "content": sha256(folder / path)}]}
         if inside:
             entry["components"] = inside
