@@ -246,12 +246,16 @@ check_about Windows "$(cd "${windows_folder}" && wine64 tools/ufhost.exe --local
 
 # Both packages carry the licence and the notices of the runtimes their
 # binaries link in: the GCC runtime libraries (with their exception), the
-# mingw-w64 runtime and winpthreads, and utfcpp in ufhost.
-for notice in "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-libraries/winpthreads" "libutfcpp-dev"; do
+# mingw-w64 runtime and winpthreads, utfcpp in ufhost, libc++ (with its
+# exception) in the page's module, and on Linux the glibc start-up
+# exception as its source file gives it.
+libcxx_notice="LLVM Exceptions to the Apache 2.0 License"
+for notice in "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-libraries/winpthreads" "libutfcpp-dev" "${libcxx_notice}"; do
   grep -q -F "${notice}" "${windows_folder}/THIRD-PARTY-NOTICES.txt" ||
     failed "the Windows package's THIRD-PARTY-NOTICES.txt lacks ${notice}"
 done
-for notice in "GCC RUNTIME LIBRARY EXCEPTION" "libutfcpp-dev"; do
+for notice in "GCC RUNTIME LIBRARY EXCEPTION" "libutfcpp-dev" "${libcxx_notice}" \
+  "sysdeps/x86_64/crti.S, sysdeps/x86_64/crtn.S and sysdeps/x86_64/start.S:"; do
   grep -q -F "${notice}" "${linux_folder}/THIRD-PARTY-NOTICES.txt" ||
     failed "the Linux package's THIRD-PARTY-NOTICES.txt lacks ${notice}"
 done
