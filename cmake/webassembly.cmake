@@ -16,13 +16,18 @@ function(dtstring_wasm_core_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-#   dtstring_add_wasm_program(OUTPUT file SOURCES ... [INCLUDES ...]
-#                             [COMPILE_OPTIONS ...] [LINK_OPTIONS ...])
+#   dtstring_add_wasm_program(OUTPUT file [DEBUG_OUTPUT file] SOURCES ...
+#                             [INCLUDES ...] [COMPILE_OPTIONS ...]
+#                             [LINK_OPTIONS ...])
 # Each source is compiled on its own, with the headers it includes as its
 # dependencies, and the objects are linked in one command; the options go
-# to the compiler driver as they stand.
+# to the compiler driver as they stand. With DEBUG_OUTPUT the objects
+# carry debug information, which the program's link strips (its bytes are
+# those of a build without it), and a second link keeps it in
+# DEBUG_OUTPUT, whose line tables show which headers the program has code
+# of.
 function(dtstring_add_wasm_program)
-  cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;INCLUDES;COMPILE_OPTIONS;LINK_OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT;DEBUG_OUTPUT" "SOURCES;INCLUDES;COMPILE_OPTIONS;LINK_OPTIONS" ${ARGN})
   # The project's warnings, not the native toolchain's debug-information flags.
   get_directory_property(warnings DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
   list(FILTER warnings INCLUDE REGEX "^-W")
@@ -33,6 +38,9 @@ function(dtstring_add_wasm_program)
   set(compile ${DTSTRING_WASM_CXX} --target=wasm32-wasi --sysroot=${DTSTRING_WASM_SYSROOT} -std=c++17 -O2 -flto
       -fno-exceptions ${warnings} ${includes} -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
       -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+  if(ARG_DEBUG_OUTPUT)
+    list(APPEND compile -g)
+  endif()
   get_filename_component(program ${ARG_OUTPUT} NAME_WE)
   set(objects)
   foreach(source IN LISTS ARG_SOURCES)
@@ -52,4 +60,14 @@ function(dtstring_add_wasm_program)
     DEPENDS ${objects}
     COMMENT "Linking ${ARG_OUTPUT} for WebAssembly"
     VERBATIM)
+  if(ARG_DEBUG_OUTPUT)
+    # The program's own link writes its link map.
+    set(debug_options ${ARG_LINK_OPTIONS})
+    list(FILTER debug_options EXCLUDE REGEX "^-Wl,--Map=")
+    add_custom_command(OUTPUT ${ARG_DEBUG_OUTPUT}
+      COMMAND ${compile} ${debug_options} ${objects} -o ${ARG_DEBUG_OUTPUT}
+      DEPENDS ${objects}
+      COMMENT "Linking ${ARG_DEBUG_OUTPUT} for WebAssembly"
+      VERBATIM)
+  endif()
 endfunction()

@@ -4,8 +4,10 @@
 # non-ASCII letter) with one SOURCE_DATE_EPOCH gives byte-identical
 # archives, which dist/SHA256SUMS verifies; both packages hold LICENSE and
 # THIRD-PARTY-NOTICES.txt, whose table holds the components that the link
-# maps show and no other, a valid CycloneDX SBOM with the same components
-# and the files' hashes, and SHA256SUMS.txt of their files; every binary,
+# maps show and no other, a CycloneDX SBOM that two validators pass, with
+# the same components, each file's own parts of them as its link map
+# shows, a dependency for each library a binary needs, and the files'
+# hashes, and SHA256SUMS.txt of their files; every binary,
 # INSTALL.txt, the SBOM and ufhost --about name the version and the clone's
 # commit; every ufhost and checksum command of INSTALL.txt and
 # functions.html runs as written from the package folder; scripts/sign
@@ -217,6 +219,13 @@ check_release_files() { # package-folder build-folder
     failed "$(basename "$1")/INSTALL.txt does not name the commit"
   # The validator of this checkout, which scripts/test installed.
   node tests/package/validate_sbom.js "$1/sbom.cdx.json" || failed "$(basename "$1"): the SBOM is not valid"
+  check_sbom_schema "$1"
+}
+# A second validator of the SBOM, apart from the CycloneDX library's:
+# python3-jsonschema on the CycloneDX 1.5 schema files that library ships.
+check_sbom_schema() { # package-folder
+  /usr/bin/python3 tests/package/validate_sbom_schema.py "$1/sbom.cdx.json" ||
+    failed "$(basename "$1"): the SBOM does not validate against the CycloneDX 1.5 schema"
 }
 check_release_files "${linux_folder}" "${first}/build/native-release"
 check_release_files "${windows_folder}" "${first}/build/windows-release"
@@ -237,12 +246,16 @@ check_about Windows "$(cd "${windows_folder}" && wine64 tools/ufhost.exe --local
 
 # Both packages carry the licence and the notices of the runtimes their
 # binaries link in: the GCC runtime libraries (with their exception), the
-# mingw-w64 runtime and winpthreads, and utfcpp in ufhost.
-for notice in "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-libraries/winpthreads" "libutfcpp-dev"; do
+# mingw-w64 runtime and winpthreads, utfcpp in ufhost, libc++ (with its
+# exception) in the page's module, and on Linux the glibc start-up
+# exception as its source file gives it.
+libcxx_notice="LLVM Exceptions to the Apache 2.0 License"
+for notice in "GCC RUNTIME LIBRARY EXCEPTION" "mingw-w64-libraries/winpthreads" "libutfcpp-dev" "${libcxx_notice}"; do
   grep -q -F "${notice}" "${windows_folder}/THIRD-PARTY-NOTICES.txt" ||
     failed "the Windows package's THIRD-PARTY-NOTICES.txt lacks ${notice}"
 done
-for notice in "GCC RUNTIME LIBRARY EXCEPTION" "libutfcpp-dev"; do
+for notice in "GCC RUNTIME LIBRARY EXCEPTION" "libutfcpp-dev" "${libcxx_notice}" \
+  "sysdeps/x86_64/crti.S, sysdeps/x86_64/crtn.S and sysdeps/x86_64/start.S:"; do
   grep -q -F "${notice}" "${linux_folder}/THIRD-PARTY-NOTICES.txt" ||
     failed "the Linux package's THIRD-PARTY-NOTICES.txt lacks ${notice}"
 done

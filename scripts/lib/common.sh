@@ -7,9 +7,9 @@ WINE_DIR=/usr/lib/wine
 HOST_PROGRAM_PACKAGES=(cmake ninja-build g++ clang-14 libutfcpp-dev cmark-gfm)
 REQUIRED_PACKAGES=("${HOST_PROGRAM_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev python3-pyelftools
                    libclang-rt-14-dev lld-14 llvm-14 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                   wine64 python3-pefile valgrind wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-                   libclang-rt-14-dev-wasm32 nodejs chromium poppler-utils osslsigncode openssl gnupg
-                   mono-mcs mono-runtime)
+                   wine64 python3-pefile python3-jsonschema valgrind wasi-libc libc++-14-dev-wasm32
+                   libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 nodejs chromium poppler-utils osslsigncode
+                   openssl gnupg mono-mcs mono-runtime)
 
 # The named packages that are not installed.
 missing_packages() {

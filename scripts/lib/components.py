@@ -1,7 +1,9 @@
 """The third-party components that the shipped binaries carry, found from
-the build: the objects and archive members of each binary's link map, the
-headers whose code its debug information has lines of, and, for an ELF
-binary, the shared libraries it needs (linked dynamically, not shipped).
+the build, for each binary apart: the objects and archive members of its
+link map, the headers whose code its debug information has lines of (for
+the WebAssembly module, that of its twin linked with its debug
+information), and the shared libraries it needs (ELF NEEDED entries and
+PE imports, linked dynamically).
 Each file outside the sources is traced to the Debian package that
 installed it (dpkg), and to a component by the table COMPONENTS below; a
 file that no row matches fails the run, so that nothing is shipped
@@ -36,38 +38,39 @@ GLIBC_COPYRIGHT = {"excerpt": (r"^\* Most of the GNU C library is under the foll
 COMPONENTS = [
     {"name": "libgcc", "packages": r"gcc-mingw-w64-x86-64-posix|libgcc-12-dev",
      "path": r"/libgcc(_eh)?\.a$|/crt(begin|end)S\.o$", "license": GCC_LICENCE, "texts": GCC_TEXTS,
-     "what": "GCC's low-level runtime library and start-up code; the GCC Runtime Library Exception "
-             "permits linking it into any program"},
+     "what": "GCC's low-level runtime library and start-up code, which the GCC Runtime Library Exception "
+             "permits linking into any program"},
     {"name": "GCC processor headers", "packages": r"libgcc-12-dev", "path": r"/include/([a-z0-9]+intrin|cpuid)\.h$",
      "license": GCC_LICENCE, "texts": GCC_TEXTS,
-     "what": "the inline functions of GCC's processor headers (cpuid.h, the vector intrinsics), under the GCC Runtime "
-             "Library Exception"},
+     "what": "GCC's processor headers (cpuid.h, the vector intrinsics), under the GCC Runtime Library Exception"},
     {"name": "clang headers", "packages": r"libclang-common-14-dev", "path": r"/lib/clang/[^/]+/include/",
      "license": "Apache-2.0 WITH LLVM-exception", "texts": [{"stanza": "*"}, {"common": "Apache-2.0"}],
-     "what": "the inline functions of clang's processor headers (cpuid.h, the vector intrinsics)"},
+     "what": "clang's processor headers (cpuid.h, the vector intrinsics)"},
     {"name": "libstdc++", "packages": r"g\+\+-mingw-w64-x86-64-posix|libstdc\+\+-12-dev",
      "path": r"/libstdc\+\+\.a$|/include/c\+\+/", "license": GCC_LICENCE, "texts": GCC_TEXTS,
-     "what": "the GNU C++ library (its headers' templates; on Windows the library, linked statically), "
-             "under the GCC Runtime Library Exception"},
+     "what": "the GNU C++ library, under the GCC Runtime Library Exception"},
+    {"name": "libc++", "packages": r"libc\+\+-14-dev-wasm32", "path": r"/include/wasm32-wasi/c\+\+/",
+     "license": "Apache-2.0 WITH LLVM-exception", "texts": [{"stanza": "*"}, {"common": "Apache-2.0"}],
+     "what": "the LLVM C++ library for WebAssembly, whose exception to the Apache License permits embedding it "
+             "in compiled code"},
     {"name": "winpthreads", "packages": r"mingw-w64-x86-64-dev", "path": r"/lib(win)?pthread\.a$",
      "license": "MIT",
      "texts": [{"stanza": "mingw-w64-libraries/winpthreads/*"}],
-     "what": "the mingw-w64 POSIX threads library, linked statically"},
+     "what": "the mingw-w64 POSIX threads library"},
     {"name": "mingw-w64 gdtoa", "packages": r"mingw-w64-x86-64-dev",
      "path": r"/libmingwex\.a$",
      "member": r"_a-(dmisc|dtoa|g__fmt|g_dfmt|g_ffmt|g_xfmt|gdtoa|gethex|gmisc|hd_init|hexnan|misc|qnan|smisc|"
                r"strtodg|strtodnrp|strtof|strtopx|sum|ulp|mingw_pformat|mingw_pformatw)\.o$",
      "license": "LicenseRef-Lucent",
      "texts": [{"stanza": "mingw-w64-crt/gdtoa/*"}],
-     "what": "the mingw-w64 runtime's number formatting (David M. Gay's gdtoa), linked statically"},
+     "what": "the mingw-w64 runtime's number formatting (David M. Gay's gdtoa)"},
     {"name": "mingw-w64 runtime", "packages": r"mingw-w64-x86-64-dev|mingw-w64-common",
      "path": r"^/usr/(x86_64-w64-mingw32|share/mingw-w64)/", "license": "ZPL-2.1 AND LicenseRef-public-domain",
      "texts": [{"stanza": "*"}, {"stanza": "mingw-w64-crt/crt/*"}],
-     "what": "the mingw-w64 C runtime start-up code, its helpers and import libraries, and its headers' "
-             "inline functions, linked statically"},
+     "what": "the mingw-w64 C runtime: its start-up code, helpers, import libraries and headers"},
     {"name": "glibc headers", "packages": r"libc6-dev", "path": r"^/usr/include/", "license": "LGPL-2.1-or-later",
      "texts": [GLIBC_COPYRIGHT, {"common": "LGPL-2.1"}],
-     "what": "the inline functions of the GNU C Library's headers"},
+     "what": "the GNU C Library's headers"},
     {"name": "glibc start-up files", "packages": r"libc6-dev", "path": r"/(S?crt1|crt[in]|libc_nonshared)\.[oa]$",
      "license": "LGPL-2.1-or-later WITH GCC-exception-2.0",
      "texts": [GLIBC_COPYRIGHT, {"common": "LGPL-2.1"}, {"file": "glibc-startup-exception.txt"}],
@@ -89,7 +92,7 @@ COMPONENTS = [
      "what": "musl's string functions in the WebAssembly C library"},
     {"name": "utfcpp", "packages": r"libutfcpp-dev", "path": r"^/usr/include/utf8cpp/", "license": "BSL-1.0",
      "texts": [{"stanza": "*"}],
-     "what": "UTF-8 and UTF-16 conversion, compiled in from its headers"},
+     "what": "UTF-8 and UTF-16 conversion in C++ headers"},
 ]
 
 # Shared libraries a binary needs at run time: the system's, named apart.
@@ -111,6 +114,20 @@ PE_MAP_LINE = re.compile(r"^ [0-9a-f]{4}:[0-9a-f]{8}\s+\S+\s+[0-9a-f]{16}(?:\s+[
 # writes to temporary files and links.
 LTO_PARTITION = re.compile(r"\.(ltrans\d*\.ltrans|debug\.temp)\.o$")
 PDB_FILE = re.compile(r"^\s*- \(.*?\) (.*)$", re.MULTILINE)
+# In llvm-dwarfdump's print of a line table: its folders, its files (name
+# and folder) and the file column of its rows, each by index.
+DWARF_FOLDER = re.compile(r'^include_directories\[\s*(\d+)\] = "(.*)"$', re.MULTILINE)
+DWARF_FILE = re.compile(r'^file_names\[\s*(\d+)\]:\s+name: "(.*)"\s+dir_index: (\d+)$', re.MULTILINE)
+DWARF_ROW = re.compile(r"^0x[0-9a-f]+\s+\d+\s+\d+\s+(\d+)\s", re.MULTILINE)
+# A part that was linked in (an object or archive member), not a header.
+LINKED_PART = re.compile(r"\.(o|obj)\)?$")
+# How a binary holds a component, by whether its parts of it are linked
+# objects and whether they are headers.
+CONTAINED = {(True, False): "linked in statically", (False, True): "compiled in from its headers",
+             (True, True): "linked in statically and compiled in from its headers"}
+# The Debian packages of what reads the binaries here: pyelftools, pefile,
+# llvm-dwarfdump and llvm-pdbutil, dpkg-query.
+READERS = ["python3-pyelftools", "python3-pefile", "llvm-14", "dpkg"]
 ELF_MAGIC = b"\x7fELF"
 WASM_MAGIC = b"\0asm"
 
@@ -183,6 +200,23 @@ def elf_code_files(binary):
     return files
 
 
+def wasm_code_files(module):
+    """The files that the line rows of a WebAssembly module's DWARF name."""
+    files = set()
+    for table in run("llvm-dwarfdump-14", "--debug-line", str(module)).split("debug_line[")[1:]:
+        folders = dict(DWARF_FOLDER.findall(table))
+        entries = {index: (name, folder) for index, name, folder in DWARF_FILE.findall(table)}
+        for index in set(DWARF_ROW.findall(table)):
+            name, folder = entries[index]
+            files.add(os.path.join(folders.get(folder, ""), name))
+    return files
+
+
+def wasm_debug_module(module):
+    """The twin of MODULE linked with its debug information (cmake/webassembly.cmake)."""
+    return module.with_name(module.stem + ".debug.wasm")
+
+
 def pe_code_files(pdb):
     """The source files of a PDB file's line information."""
     return set(PDB_FILE.findall(run("llvm-pdbutil-14", "dump", "--modules", "--files", str(pdb))))
@@ -198,7 +232,10 @@ def binary_inputs(binary, build):
     magic = binary.read_bytes()[:4]
     text = link_map.read_text(errors="replace")
     if magic == WASM_MAGIC:
-        inputs = set(wasm_map_inputs(text))
+        debug_module = wasm_debug_module(binary)
+        if not debug_module.is_file():
+            raise SystemExit(f"{binary.name}: no {debug_module.name} beside it")
+        inputs = set(wasm_map_inputs(text)) | {Input(path) for path in wasm_code_files(debug_module)}
     elif magic == ELF_MAGIC:
         inputs = set(gnu_map_inputs(text)) | {Input(path) for path in elf_code_files(binary)}
     else:
@@ -222,6 +259,20 @@ def needed_libraries(binary):
         return [tag.needed for tag in section.iter_tags() if tag.entry.d_tag == "DT_NEEDED"] if section else []
 
 
+def imported_libraries(binary):
+    """The DLLs a PE binary imports from, by name or by ordinal."""
+    import pefile
+
+    image = pefile.PE(str(binary), fast_load=True)
+    image.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+    return [entry.dll.decode("ascii") for entry in getattr(image, "DIRECTORY_ENTRY_IMPORT", [])]
+
+
+def linked_libraries(binary):
+    """The shared libraries a binary needs at load time: its NEEDED entries or its imports."""
+    return needed_libraries(binary) if binary.read_bytes()[:4] == ELF_MAGIC else imported_libraries(binary)
+
+
 _owners = {}
 
 
@@ -243,6 +294,11 @@ def owner(path):
     return _owners[path]
 
 
+def readers():
+    """The packages of what reads the binaries, with their versions."""
+    return [{"package": package, "version": run("dpkg-query", "-W", "-f=${Version}", package)} for package in READERS]
+
+
 def upstream_version(version):
     """A Debian version without its epoch and Debian revision."""
     return re.sub(r"^\d+:", "", version).rsplit("-", 1)[0]
@@ -257,16 +313,30 @@ def component_of(found, package):
     raise SystemExit(f"no component in scripts/lib/components.py for {found.path}{member} of {package}")
 
 
+def contained(parts):
+    """How a binary whose PARTS of a component are these holds it."""
+    linked = [bool(LINKED_PART.search(part)) for part in parts]
+    return CONTAINED[any(linked), not all(linked)]
+
+
 @dataclasses.dataclass
 class Component:
     row: dict
     packages: dict = dataclasses.field(default_factory=dict)  # Debian package -> version
-    files: set = dataclasses.field(default_factory=set)  # shipped files that contain it
-    parts: set = dataclasses.field(default_factory=set)  # objects, archive members and headers
+    # Each shipped file that contains it -> its objects, archive members and headers there.
+    parts: dict = dataclasses.field(default_factory=dict)
 
     @property
     def name(self):
         return self.row["name"]
+
+    @property
+    def files(self):
+        return sorted(self.parts)
+
+    def description(self, label):
+        """What the component is, and how the shipped file LABEL holds it."""
+        return f"{self.row['what']}; {contained(self.parts[label])}"
 
     @property
     def version(self):
@@ -274,8 +344,8 @@ class Component:
 
     def add(self, item, package, version, label):
         self.packages[package] = version
-        self.files.add(label)
-        self.parts.add(os.path.basename(item.path) + (f"({item.member})" if item.member else ""))
+        part = os.path.basename(item.path) + (f"({item.member})" if item.member else "")
+        self.parts.setdefault(label, set()).add(part)
 
 
 def binary_components(binary, build, label, found):
@@ -287,10 +357,12 @@ def binary_components(binary, build, label, found):
 
 
 def package_components(folder, build):
-    """The static components of the package FOLDER built in BUILD, sorted by name, and
-    the shared libraries its ELF binaries need, {name: {row, package, version, files, sonames}}."""
+    """The static components of the package FOLDER built in BUILD, sorted by name; the
+    system's shared libraries its ELF binaries need, {name: {row, package, version, files,
+    sonames}}; and the libraries each binary needs at load time, {shipped file: [name]}."""
     found = {}
     dynamic = {}
+    needs = {}
     for shipped in sorted(path for path in folder.rglob("*") if path.is_file()):
         relative = shipped.relative_to(folder).as_posix()
         magic = shipped.read_bytes()[:4]
@@ -298,8 +370,9 @@ def package_components(folder, build):
             binary_components(build / "dtstring.wasm", build, f"{relative} (dtstring.wasm)", found)
         elif magic == ELF_MAGIC or magic[:2] == b"MZ":
             binary_components(build / "bin" / shipped.name, build, relative, found)
+            needs[relative] = linked_libraries(build / "bin" / shipped.name)
         if magic == ELF_MAGIC:
-            for needed in needed_libraries(build / "bin" / shipped.name):
+            for needed in needs[relative]:
                 row = next((row for row in DYNAMIC if re.search(row["soname"], needed)), None)
                 if row is None:
                     continue  # the package's own libraries
@@ -308,7 +381,7 @@ def package_components(folder, build):
                                                          "files": set(), "sonames": set()})
                 entry["files"].add(relative)
                 entry["sonames"].add(needed)
-    return sorted(found.values(), key=lambda c: c.name), dynamic
+    return sorted(found.values(), key=lambda c: c.name), dynamic, needs
 
 
 @functools.cache

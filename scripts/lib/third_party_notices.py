@@ -5,9 +5,11 @@ others' work (scripts/lib/components.py finds it from the build).
   third_party_notices.py package OUTPUT PACKAGE_FOLDER BUILD_FOLDER COMPONENTS_JSON
       THIRD-PARTY-NOTICES.txt for the package: a table of the components
       (version, SPDX licence, the shipped files that contain them), the
-      shared libraries linked dynamically, then each licence text and
-      copyright line that applies to them, once; COMPONENTS_JSON holds the
-      same for the SBOM and the package check.
+      shared libraries linked dynamically, what each component is and how
+      each file holds it, then each licence text and copyright line that
+      applies to them, once; COMPONENTS_JSON holds the same for the SBOM,
+      each file's parts of each component, and the libraries each binary
+      needs at load time.
   third_party_notices.py page INPUT OUTPUT BUILD_FOLDER
       functions.html with its own notice: the components of dtstring.wasm,
       which the page carries, in place of the placeholder
@@ -38,8 +40,9 @@ def packages(component):
 
 def described(component):
     return {"name": component.name, "version": component.version, "packages": component.packages,
-            "license": component.row["license"], "description": component.row["what"],
-            "files": sorted(component.files), "parts": sorted(component.parts)}
+            "license": component.row["license"],
+            "files": {label: {"description": component.description(label), "parts": sorted(parts)}
+                      for label, parts in sorted(component.parts.items())}}
 
 
 def texts_by_source(components):
@@ -54,7 +57,7 @@ def texts_by_source(components):
 
 
 def package_notices(output, folder, build, components_json):
-    static, dynamic = found.package_components(folder, build)
+    static, dynamic, needs = found.package_components(folder, build)
     rows = [("Component", "Version", "Licence (SPDX)", "Debian package", "Contained in")]
     for component in static:
         rows.append((component.name, component.version, component.row["license"], packages(component),
@@ -72,9 +75,11 @@ def package_notices(output, folder, build, components_json):
                          ", ".join(sorted(entry["files"]))))
         parts += ["\nThe system provides these shared libraries, which the Linux binaries load at run\n"
                   "time; the package carries none of them.\n\n", table(rows)]
-    parts.append("\nWhat each component is:\n")
+    parts.append("\nWhat each component is, and how each file holds it:\n")
     for component in static:
         parts.append(f"  {component.name}: {component.row['what']}.\n")
+        for label, held in sorted(component.parts.items()):
+            parts.append(f"    {label}: {found.contained(held)}.\n")
     for (title, text), names in texts_by_source(static).items():
         parts.append("\n" + "=" * 78 + f"\n{', '.join(names)}: {title}\n" + "=" * 78 + "\n\n" + text.rstrip() + "\n")
     output.write_text("".join(parts), encoding="utf-8")
@@ -83,7 +88,8 @@ def package_notices(output, folder, build, components_json):
         "dynamic": [{"name": name, "version": found.upstream_version(entry["version"]), "package": entry["package"],
                      "package_version": entry["version"], "license": entry["row"]["license"],
                      "sonames": sorted(entry["sonames"]), "files": sorted(entry["files"])}
-                    for name, entry in sorted(dynamic.items())]}, indent=1) + "\n")
+                    for name, entry in sorted(dynamic.items())],
+        "needs": needs, "tools": found.readers()}, indent=1) + "\n")
 
 
 def page_notice(source, output, build):
@@ -98,12 +104,13 @@ def page_notice(source, output, build):
     cells = "".join(f"<tr><td>{html.escape(c.name)}</td><td><code>{html.escape(c.version)}</code></td>"
                     f"<td><code>{html.escape(c.row['license'])}</code></td>"
                     f"<td><code>{html.escape(packages(c))}</code></td>"
-                    f"<td><code>{html.escape(', '.join(sorted(c.parts)))}</code></td></tr>" for c in static)
+                    f"<td><code>{html.escape(', '.join(sorted(c.parts['dtstring.wasm'])))}</code></td></tr>"
+                    for c in static)
     texts = "".join(f"<p><strong>{html.escape(', '.join(names))}</strong>: {html.escape(title)}</p>"
                     f"<pre>{html.escape(text.rstrip())}</pre>"
                     for (title, text), names in texts_by_source(static).items())
     notice = ("<table><thead><tr><th>Component</th><th>Version</th><th>Licence (SPDX)</th>"
-              f"<th>Debian package</th><th>Objects</th></tr></thead><tbody>{cells}</tbody></table>{texts}")
+              f"<th>Debian package</th><th>Parts</th></tr></thead><tbody>{cells}</tbody></table>{texts}")
     output.write_text(page.replace(PLACEHOLDER, f'<div id="third-party-notices">{notice}</div>'), encoding="utf-8")
 
 
