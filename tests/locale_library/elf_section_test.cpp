@@ -89,6 +89,8 @@ std::size_t NamesHeader(const Bytes& bytes) {
   return static_cast<std::size_t>(table) + std::size_t{names} * entrySize;
 }
 constexpr std::size_t kSectionOffsetField = 24, kSectionSizeField = 32;
+// The size of an ELF64 section header.
+constexpr std::size_t kSectionHeaderBytes = 64;
 
 // Cuts the names section a few bytes into the string section's name, so
 // that the name runs past its end.
@@ -233,22 +235,23 @@ TEST(ElfStringSectionTest, TheTableIsTheSectionOfExactlyThatNameWithBytesInTheFi
   }
 }
 
-// A file of `count` section headers: the names section first, the string
-// section last, the others empty and named alike.
-Bytes FileWithSections(std::size_t count) {
+// A file of `count` section headers `entrySize` bytes apart: the names
+// section first, the string section last, the others empty and named
+// alike. One more header's room of zero bytes follows the table.
+Bytes FileWithSections(std::size_t count, std::size_t entrySize = kSectionHeaderBytes) {
   const std::string names = std::string("\0other\0", 7) + DTSTRING_STRINGS_SECTION + '\0';
-  constexpr std::size_t kHeader = 64, kSection = 64, kOther = 1, kStrings = 7;
+  constexpr std::size_t kHeader = 64, kOther = 1, kStrings = 7;
   const std::size_t namesAt = kHeader, table = kHeader + names.size() + 8 - names.size() % 8;
-  Bytes bytes(table + count * kSection);
+  Bytes bytes(table + (count + 1) * entrySize);
   const unsigned char ident[] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
   std::memcpy(bytes.data(), ident, sizeof ident);
   std::memcpy(bytes.data() + namesAt, names.data(), names.size());
   Put<uint64_t>(bytes, kSectionTable, table);
-  Put<uint16_t>(bytes, kEntrySize, kSection);
+  Put<uint16_t>(bytes, kEntrySize, static_cast<uint16_t>(entrySize));
   Put<uint16_t>(bytes, kCount, static_cast<uint16_t>(count));
   Put<uint16_t>(bytes, kNames, 0);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t header = table + i * kSection;
+    const std::size_t header = table + i * entrySize;
     Put<uint32_t>(bytes, header, i == 0 ? 0 : i + 1 == count ? kStrings : kOther);
     Put<uint64_t>(bytes, header + kSectionOffsetField, namesAt);
     Put<uint64_t>(bytes, header + kSectionSizeField, i == 0 ? names.size() : 0);
@@ -264,6 +267,65 @@ TEST(ElfStringSectionTest, FilesOfUpTo4096SectionsAreRead) {
   for (const auto& [count, found] : cases) {
     FileRange range{};
     EXPECT_EQ(FindStrings(FileWithSections(count), range), found) << count << " sections";
+  }
+}
+
+struct MadeFileCase {
+  const char* name;
+  std::size_t entrySize;
+  std::function<void(Bytes&)> apply;
+  bool found;
+};
+
+// A made file of three sections that is found as made, and each fault of
+// its header or section table that hides the section although every
+// header the reader needs still lies in the file.
+TEST(ElfStringSectionTest, MalformedSectionTablesHideTheSection) {
+  const MadeFileCase cases[] = {
+      {"as made", kSectionHeaderBytes, [](Bytes&) {}, true},
+      {"headers one byte short", kSectionHeaderBytes - 1, [](Bytes&) {}, false},
+      {"ELF data byte 0", kSectionHeaderBytes, [](Bytes& b) { b[kData] = 0; }, false},
+      {"table running one byte past the end of the file", kSectionHeaderBytes,
+       [](Bytes& b) {
+         Put<uint16_t>(b, kCount, 4);
+         b.pop_back();
+       },
+       false},
+      {"string section one header past the table", kSectionHeaderBytes,
+       [](Bytes& b) { Put<uint16_t>(b, kCount, 2); }, false},
+  };
+  for (const MadeFileCase& row : cases) {
+    Bytes bytes = FileWithSections(3, row.entrySize);
+    row.apply(bytes);
+    FileRange range{};
+    EXPECT_EQ(FindStrings(bytes, range), row.found) << row.name;
+  }
+}
+
+// Reads from memory, except that a read at `failingAt` fails.
+struct FailingRead {
+  const Bytes* bytes;
+  uint64_t failingAt;
+};
+
+bool ReadFailingAt(const ByteSource& source, uint64_t offset, void* out, std::size_t count) {
+  const auto& failing = *static_cast<const FailingRead*>(source.context);
+  const ByteSource memory{source.size, ReadMemory, failing.bytes};
+  return offset != failing.failingAt && ReadMemory(memory, offset, out, count);
+}
+
+// A read that fails (an I/O error) on any section header, the names
+// section's, another's or the string section's own, finds no section.
+TEST(ElfStringSectionTest, FailedReadOfASectionHeaderFindsNothing) {
+  constexpr std::size_t kCountMade = 3;
+  const Bytes bytes = FileWithSections(kCountMade);
+  uint64_t table = 0;
+  std::memcpy(&table, bytes.data() + kSectionTable, sizeof table);
+  for (std::size_t i = 0; i < kCountMade; ++i) {
+    const FailingRead failing{&bytes, table + i * kSectionHeaderBytes};
+    const ByteSource source{bytes.size(), ReadFailingAt, &failing};
+    FileRange range{};
+    EXPECT_FALSE(FindElfSection(source, DTSTRING_STRINGS_SECTION, range)) << "header " << i << " unread";
   }
 }
 

@@ -26,21 +26,26 @@ protected:
   void* Owner() const { return library_.Loaded() ? OwnerHandle(*library_) : nullptr; }
 
   // Loads into a buffer of '#' units; returns the text and checks that no
-  // unit past the capacity was written.
+  // unit past the capacity was written and that the count returned is the
+  // text's length.
   static std::u16string Load(void* handle, uint32_t locale, int32_t id, int32_t capacity) {
     Buffer buffer;
     buffer.fill(kUntouched);
-    LoadResourceString(handle, locale, id, buffer.data(), capacity);
+    const int32_t units = LoadResourceString(handle, locale, id, buffer.data(), capacity);
     const auto written = static_cast<std::size_t>(std::max(capacity, 0));
     EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(written), buffer.end(),
                             [](char16_t unit) { return unit == kUntouched; }))
         << "written past the capacity " << capacity;
     if (written == 0) {
+      EXPECT_EQ(units, 0) << "capacity " << capacity;
       return buffer[0] == kUntouched ? u"<untouched>" : u"<written>";
     }
     const auto end = std::find(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(written), u'\0');
-    return end == buffer.begin() + static_cast<std::ptrdiff_t>(written) ? u"<unterminated>"
-                                                                        : std::u16string(buffer.begin(), end);
+    if (end == buffer.begin() + static_cast<std::ptrdiff_t>(written)) {
+      return u"<unterminated>";
+    }
+    EXPECT_EQ(units, end - buffer.begin()) << "units reported for capacity " << capacity;
+    return std::u16string(buffer.begin(), end);
   }
 
   // Each function's id for `locale` gives its line of `expected`, and the
@@ -138,6 +143,21 @@ TEST_F(LocaleLibraryTest, LocaleReadsItsModuleElseItsLanguagesElseEnglish) {
   }
   for (const LocaleLines& row : kLocaleLines) {
     ExpectLines(handle, row.locale, *row.lines);
+  }
+  EXPECT_EQ(CloseResourceModule(handle), 0);
+}
+
+// A line two or one units shorter than the buffer fits whole; one as long
+// as the buffer or longer loses its last units to the terminator, which
+// stays inside the buffer.
+TEST_F(LocaleLibraryTest, LineAroundTheBufferSizeKeepsItsTerminatorInside) {
+  const std::u16string& line = kGermanLines[2];
+  void* handle = OpenResourceModule(Owner(), 0, kPattern, 1);
+  ASSERT_NE(handle, nullptr);
+  for (const int32_t longer : {-2, -1, 0, 1, 2}) {
+    const auto capacity = static_cast<int32_t>(line.size()) - longer;
+    const auto fits = std::min(line.size(), static_cast<std::size_t>(capacity - 1));
+    EXPECT_EQ(Load(handle, 1031, 3, capacity), line.substr(0, fits)) << "capacity " << capacity;
   }
   EXPECT_EQ(CloseResourceModule(handle), 0);
 }

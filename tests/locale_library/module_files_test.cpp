@@ -47,6 +47,10 @@ public:
   }
   void* Owner() const { return library_->Loaded() ? OwnerHandle(**library_) : nullptr; }
   void AddModule(uint16_t locale) const { folder_.CopyBuilt(ModuleFile(locale).c_str()); }
+  // The module of `locale` under the file name of `named`.
+  void AddModuleNamedFor(uint16_t locale, uint16_t named) const {
+    std::filesystem::copy_file(BuiltFolder() / ModuleFile(locale), folder_.Path() / ModuleFile(named));
+  }
   // A module file that is another file of the installation: an image
   // without a string table.
   void AddModuleWithoutTable(uint16_t locale) const {
@@ -122,6 +126,22 @@ TEST(ModuleFilesTest, LocaleModuleWithoutTableFallsBackToTheLanguage) {
   ASSERT_NE(handle, nullptr);
   for (const FallbackCase& row : cases) {
     EXPECT_TRUE(GivesLines(handle, row.locale, *row.lines));
+  }
+  CloseResourceModule(handle);
+}
+
+// Files named like modules for locales that no choice names, 0 and 2
+// (what a walk one past a locale's choices would take), are never read: a
+// locale without a module of its own or its language's gets the English
+// lines.
+TEST(ModuleFilesTest, StrayModulesOutsideTheChoicesAreNeverRead) {
+  Installation installation;
+  installation.AddModuleNamedFor(1031, 0);
+  installation.AddModuleNamedFor(1031, 2);
+  void* handle = OpenResourceModule(installation.Owner(), 0, kPattern, 1);
+  ASSERT_NE(handle, nullptr);
+  for (const uint16_t locale : {uint16_t{0}, uint16_t{1049}, uint16_t{2055}}) {
+    EXPECT_TRUE(GivesLines(handle, locale, kEnglishLines));
   }
   CloseResourceModule(handle);
 }

@@ -109,6 +109,13 @@ TEST(FormulaParser, RefusesBadFormulasWithColumnAndReason) {
       {"F(\"\xED\xA0\x80\")", "not valid UTF-8"}, // an encoded surrogate
       {"F(\"\xC0\xAF\")", "not valid UTF-8"},     // overlong
       {"F(\xC3\xA4)", "column 3: unexpected byte 0xC3"},
+      // Control bytes and DEL are named by value, never shown raw.
+      {"F(\x01)", "column 3: unexpected byte 0x01;"},
+      {"F(\x1F)", "column 3: unexpected byte 0x1F;"},
+      {"F(!)", "column 3: unexpected '!';"},
+      {"F(~)", "column 3: unexpected '~';"},
+      {"F(\x7F)", "column 3: unexpected byte 0x7F;"},
+      {"F(1)\x1B", "column 5: unexpected byte 0x1B after the formula"},
       {NestedCalls(65), "nested deeper than 64"},
       {NestedCalls(100000), "nested deeper than 64"},
   };

@@ -18,6 +18,11 @@ set(case_count 0)
 
 function(ufhost_case name)
   cmake_parse_arguments(CASE "" "STDIN;WORKDIR;STATUS;STDOUT;STDOUT_MATCHES;STDERR_MATCHES" "ARGS;ENV" ${ARGN})
+  # A keyword given "" is left undefined: STDIN "" and STDOUT "" are empty
+  # texts.
+  foreach(keyword IN LISTS CASE_KEYWORDS_MISSING_VALUES)
+    set(CASE_${keyword} "")
+  endforeach()
   set(input "")
   if(DEFINED CASE_STDIN)
     set(input_file "${SCRATCH}/${name}.txt")

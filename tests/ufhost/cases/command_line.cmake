@@ -8,6 +8,8 @@ ufhost_case(library_without_path ARGS --library STATUS 2 STDERR_MATCHES "--libra
 ufhost_case(library_given ARGS --library "${LIBRARY}" "${date}" STATUS 0 STDOUT "${date_line}")
 ufhost_case(library_missing ARGS --library no-such-library "${date}" STATUS 2
             STDERR_MATCHES "cannot load library 'no-such-library': [^\n]*[A-Za-z0-9]")
+ufhost_case(locale_library_missing ARGS --locale-library no-such-locale-library "${date}" STATUS 2
+            STDERR_MATCHES "^ufhost: cannot load locale library 'no-such-locale-library': [^\n]*[A-Za-z0-9]")
 ufhost_case(load_without_call ARGS --load STATUS 2 STDERR_MATCHES "--load needs plain, altered or dll-dir")
 ufhost_case(load_unknown_call ARGS --load sideways "${date}" STATUS 2
             STDERR_MATCHES "--load needs plain, altered or dll-dir")
@@ -25,6 +27,12 @@ ufhost_case(locale_hexadecimal ARGS --locale 0x407 STATUS 0 STDOUT_MATCHES "Datu
 ufhost_case(locale_english ARGS --locale 1033 STATUS 0 STDOUT_MATCHES "description: DTSToDateW \\(DateTimeString\\)")
 foreach(unknown --frobnicate --locale=1031 --LOCALE)
   ufhost_case(unknown_option${unknown} ARGS ${unknown} "${date}" STATUS 2 STDERR_MATCHES "unknown option ${unknown}")
+endforeach()
+# Only an argument that starts with "--" is an option: one with a '-'
+# anywhere else is a formula, and a bad one fails as a formula does.
+foreach(formula 1- -x 2-1)
+  ufhost_case(formula_with_a_dash${formula} ARGS ${formula} STATUS 1 STDOUT_MATCHES "^error: column 2: "
+              STDERR_MATCHES "^ufhost: '${formula}': column 2: ")
 endforeach()
 # Only "-" reads standard input: formulas that sort before it are
 # evaluated as given, the standard input left unread.

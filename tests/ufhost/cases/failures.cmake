@@ -17,3 +17,17 @@ ufhost_case(allocation_fails ENV ${failing} ARGS "DTSToDateW(\"${long_text}\")" 
 ufhost_case(allocation_fails_on_standard_input ENV ${failing} ARGS - STDIN "DTSToDateW(\"${long_text}\")\n7\n"
             STATUS 1 STDOUT_MATCHES "^error: cannot evaluate: [^\n]*[a-z][^\n]*\n7$"
             STDERR_MATCHES "^ufhost: line 1: cannot evaluate: [^\n]*[a-z]")
+# An allocation that fails outside any formula, here while --about reads
+# the locale library and the package's copy (larger than the limit) to
+# compare their bytes: no report, the reason on standard error, and the
+# run fails.
+include("${CMAKE_CURRENT_LIST_DIR}/package_copy.cmake")
+lay_out_package("${SCRATCH}/package")
+math(EXPR copy_length "2 * ${limit}")
+string(REPEAT "0" ${copy_length} copy_bytes)
+file(WRITE "${package_locale_library}" "${copy_bytes}")
+block(PROPAGATE failures case_count)
+  set(UFHOST "${package_ufhost}")
+  ufhost_case(allocation_fails_in_about ENV ${failing} ARGS --library "${LIBRARY}" --about STATUS 1 STDOUT ""
+              STDERR_MATCHES "^ufhost: [^\n]*[a-z]")
+endblock()
