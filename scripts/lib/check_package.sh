@@ -182,29 +182,17 @@ EOF
 }
 check_windows_binaries "${windows_folder}"
 
-# Each ELF binary's release note names the version and the commit.
-/usr/bin/python3 - "${version} ${commit}" "${linux_folder}" <<'EOF' || failures=$((failures + 1))
-import pathlib, struct, sys
-from elftools.elf.elffile import ELFFile
-release, folder = sys.argv[1].encode() + b"\0", pathlib.Path(sys.argv[2])
-def notes(data):  # (owner, type, description) of a 4-byte aligned note section
-    at = 0
-    while at + 12 <= len(data):
-        name_size, description_size, kind = struct.unpack_from("<III", data, at)
-        name_end = at + 12 + (name_size + 3) // 4 * 4
-        yield data[at + 12:at + 12 + name_size], kind, data[name_end:name_end + description_size]
-        at = name_end + (description_size + 3) // 4 * 4
-failures = 0
-for binary in sorted(path for path in folder.rglob("*") if path.is_file() and path.read_bytes()[:4] == b"\x7fELF"):
-    with open(binary, "rb") as file:
-        found = [description for section in ELFFile(file).iter_sections() if section["sh_type"] == "SHT_NOTE"
-                 and section["sh_addralign"] <= 4 for owner, kind, description in notes(section.data())
-                 if owner == b"dtstring\0" and kind == 1]
-    if found != [release]:
-        failures += 1
-        print(f"FAILED: {binary.relative_to(folder)}: release note {found}, not {release}")
-sys.exit(1 if failures else 0)
-EOF
+# Each ELF file's package metadata note, as readelf prints it, names the
+# version and the commit.
+note="Packaging Metadata: {\"name\":\"dtstring\",\"version\":\"${version}\",\"commit\":\"${commit}\"}"
+elf_files=0
+while IFS= read -r -d '' binary; do
+  [[ "$(od -An -tx1 -N4 "${binary}")" == " 7f 45 4c 46" ]] || continue
+  elf_files=$((elf_files + 1))
+  grep -q -F "${note}" <<<"$(readelf -nW "${binary}")" ||
+    failed "readelf -n ${binary#"${linux_folder}/"} does not print ${note}"
+done < <(find "${linux_folder}" -type f -print0)
+((elf_files >= 4)) || failed "the Linux package holds only ${elf_files} ELF files"
 
 # The manifest, the SBOM (valid, its hashes the files', its components the
 # link maps') and the notices of both packages; then every command that
