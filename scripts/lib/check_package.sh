@@ -223,6 +223,32 @@ check_about Linux "$("${linux_folder}/tools/ufhost" --locale-library "${linux_fo
 check_about Windows "$(cd "${windows_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' \
   --about 2>&1 | tr -d '\r')"
 
+# tools/ufhost --verify on a copy of each unpacked package (the Windows one
+# under Wine): OK for every file listed and status 0; then, with a byte of
+# the library changed, the header removed and a file added, each of the
+# three named, and status 1.
+check_verify() { # package-folder ufhost library [emulator]
+  local copy="${scratch}/verified copy é" output status listed
+  rm -rf "${copy}" && cp -r "$1" "${copy}"
+  listed="$(wc -l <"${copy}/SHA256SUMS.txt")"
+  output="$(cd "${copy}" && ${4:-} "$2" --verify 2>&1 | tr -d '\r')" && status=0 || status=$?
+  [[ ${status} -eq 0 && "$(grep -c ': OK$' <<<"${output}")" -eq ${listed} ]] &&
+    grep -q -x -F "every file is as released: ${listed} OK against SHA256SUMS.txt" <<<"${output}" ||
+    failed "$2 --verify of $(basename "$1") (status ${status}): ${output}"
+  /usr/bin/python3 -c 'import sys; data = bytearray(open(sys.argv[1], "rb").read()); data[100] ^= 1
+open(sys.argv[1], "wb").write(data)' "${copy}/$3"
+  rm "${copy}/include/dtstring.h"
+  echo "not released" >"${copy}/include/extra file.txt"
+  output="$(cd "${copy}" && ${4:-} "$2" --verify 2>&1 | tr -d '\r')" && status=0 || status=$?
+  [[ ${status} -eq 1 ]] && grep -q -x -F "$3: MISMATCH (its SHA-256 differs from its line)" <<<"${output}" &&
+    grep -q -x -F "include/dtstring.h: MISSING" <<<"${output}" &&
+    grep -q -x -F "include/extra file.txt: EXTRA (not listed)" <<<"${output}" &&
+    grep -q -F "NOT as released: $((listed - 2)) OK, 1 MISMATCH, 1 MISSING, 1 EXTRA" <<<"${output}" ||
+    failed "$2 --verify of a changed $(basename "$1") (status ${status}): ${output}"
+}
+check_verify "${linux_folder}" tools/ufhost libdtstring.so
+check_verify "${windows_folder}" tools/ufhost.exe dtstring.dll wine64
+
 # Both packages carry the licence and the notices of the runtimes their
 # binaries link in: the GCC runtime libraries (with their exception), the
 # mingw-w64 runtime and winpthreads, and utfcpp in ufhost.
