@@ -374,6 +374,7 @@ done < <(find "${signed_folder}" -type f \( -name '*.dll' -o -name '*.exe' \) -p
 check_windows_binaries "${signed_folder}"
 check_release_files "${signed_folder}" "${first}/build/windows-release"
 chmod +x "${signed_folder}/tools/ufhost.exe"
+check_verify "${signed_folder}" tools/ufhost.exe dtstring.dll wine64
 result="$(cd "${signed_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' "${formula}" \
   2>&1 | tr -d '\r')"
 [[ "${result}" == "${value}" ]] || failed "the signed Windows package's ufhost printed: ${result}"
