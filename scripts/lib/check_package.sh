@@ -8,7 +8,9 @@
 # and the files' hashes, and SHA256SUMS.txt of their files; every binary,
 # INSTALL.txt, the SBOM and ufhost --about name the version and the clone's
 # commit; every ufhost and checksum command of INSTALL.txt and
-# functions.html runs as written from the package folder; scripts/sign
+# functions.html runs as written from the package folder; ufhost --verify
+# passes each package (the signed one too) and names a changed, a missing
+# and an extra file; scripts/sign
 # signs every Windows binary so that osslsigncode verifies it and the
 # package still works; the
 # library's BuildDate is that time, and every Windows binary carries version
@@ -395,5 +397,5 @@ if ((failures > 0)); then
 fi
 echo "PASS: package (identical archives from two folders, checksums, licence, notices and SBOM from the link maps,"
 echo "      manifests, version and commit in every binary, PDB files matching their binaries, minimum glibc,"
-echo "      BuildDate at link, packaged ufhost and the texts' commands run, Authenticode and GnuPG signing,"
-echo "      example hosts from the unpacked archives print what ufhost prints)"
+echo "      BuildDate at link, packaged ufhost and the texts' commands run, ufhost --verify's verdicts,"
+echo "      Authenticode and GnuPG signing, example hosts from the unpacked archives print what ufhost prints)"
