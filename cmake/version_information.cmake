@@ -1,7 +1,7 @@
 # The release identity of every shipped binary, compiled at each of its
 # links by cmake/compile_version_information.cmake: a Windows binary's
-# version information, an ELF binary's release note. The copyright line is
-# read from LICENSE, the one place it is written.
+# version information, an ELF binary's package metadata note. The
+# copyright line is read from LICENSE, the one place it is written.
 include(${CMAKE_CURRENT_LIST_DIR}/release_identity.cmake)
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE DTSTRING_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 if(NOT DTSTRING_COPYRIGHT)
@@ -27,7 +27,7 @@ function(dtstring_link_version_information target description)
         -DFILE_DESCRIPTION=${description} -DCOPYRIGHT=${DTSTRING_COPYRIGHT})
   else()
     set(template ${PROJECT_SOURCE_DIR}/resources/release_note.s.in)
-    set(platform_options -DCOMPILER=${CMAKE_C_COMPILER})
+    set(platform_options -DCOMPILER=${CMAKE_C_COMPILER} -DNAME=${PROJECT_NAME})
   endif()
   add_custom_command(TARGET ${target} PRE_LINK
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTEMPLATE=${template} -DOUTPUT=${object}

@@ -4,6 +4,7 @@
 // it.
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "formula.h"
 #include "host_records.h"
 #include "library_loader.h"
+#include "package_verification.h"
+#include "platform_module.h"
 #include "value_format.h"
 
 namespace {
@@ -22,10 +25,12 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFormulaFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitNotAsReleased = 1;
 
 const char* const kUsage =
     "usage: ufhost [--library PATH] [--locale-library PATH] [--load CALL] [--locale N]\n"
     "              [--about | FORMULA ... | -]\n"
+    "       ufhost --verify\n"
     "\n"
     "Loads a user function library, starts it and reads its catalog.\n"
     "Without a formula, lists the catalog: index, prototype, template and\n"
@@ -58,6 +63,10 @@ const char* const kUsage =
     "  --about         print the library's path and build, the locale library's\n"
     "                  path and whether it is the package's stand-in, the\n"
     "                  resource module for --locale, and the load call\n"
+    "  --verify        check every file of the package whose tools folder holds\n"
+    "                  this ufhost against the package's SHA256SUMS.txt: prints\n"
+    "                  each file as OK, MISMATCH, MISSING, UNREADABLE or EXTRA\n"
+    "                  (there but not listed), then the tally; loads nothing\n"
     "  --help          this text\n"
     "\n"
     "A formula calls a catalog function by name with strings, integers,\n"
@@ -70,7 +79,9 @@ const char* const kUsage =
     "arguments, DTSToDateW(), passes an invocation without argument nodes.\n"
     "\n"
     "Exit status: 0 when every formula was evaluated, 1 when one was not,\n"
-    "2 for a bad command line or a library that cannot be used.\n"
+    "2 for a bad command line or a library that cannot be used. With --verify:\n"
+    "0 when every file is OK, 1 when one is not, 2 when SHA256SUMS.txt cannot\n"
+    "be read.\n"
     "\n"
     "The functions, what they give for every kind of text, and their calendar\n"
     "are described in the function reference: docs/functions.md in the\n"
@@ -84,6 +95,7 @@ struct Options {
   std::vector<std::string> formulas; // "-" stands for standard input
   bool help = false;
   bool about = false;
+  bool verify = false;
 };
 
 std::optional<int32_t> ParseLocale(const std::string& text) {
@@ -109,6 +121,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
       options.help = true;
     } else if (argument == "--about") {
       options.about = true;
+    } else if (argument == "--verify") {
+      options.verify = true;
     } else if (argument == "--locale-library") {
       if (!hasValue) {
         return "--locale-library needs a path";
@@ -137,6 +151,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
   }
   if (options.about && !options.formulas.empty()) {
     return "--about takes no formula";
+  }
+  if (options.verify && arguments.size() > 1) {
+    return "--verify takes no other argument";
   }
   return std::nullopt;
 }
@@ -243,6 +260,20 @@ int UseLibrary(const Options& options, const UserFunctionLibrary& library) {
   return status;
 }
 
+// The package folder is the one above tools/, which holds ufhost.
+int VerifyOwnPackage() {
+  const std::filesystem::path folder =
+      (std::filesystem::u8path(ExecutableFolder()) / "..").lexically_normal();
+  std::string error;
+  const std::optional<std::vector<FileVerdict>> verdicts = VerifyPackage(folder, error);
+  if (!verdicts) {
+    std::cerr << "ufhost: " << error << '\n';
+    return kExitUsage;
+  }
+  std::cout << FormatVerdicts(*verdicts);
+  return AllOk(*verdicts) ? kExitOk : kExitNotAsReleased;
+}
+
 int Run(const Options& options) {
   std::string error;
   const std::string path = LocateLibrary(options.libraryPath, error);
@@ -284,5 +315,5 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kExitOk;
   }
-  return Run(options);
+  return options.verify ? VerifyOwnPackage() : Run(options);
 }

@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "library_loader.h"
+#include "package_note.h"
 #include "platform_module.h"
 
 const char* const kDefaultLibraryFileName = "libdtstring.so";
@@ -142,28 +144,27 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-// The library's release note: owner "dtstring", type 1, the text
-// "<version> <commit>" and its terminator.
-const char kReleaseNoteOwner[] = "dtstring";
-const ElfW(Word) kReleaseNoteType = 1;
-
 } // namespace
 
-// A .so carries no version resource: its release note names the version
-// and the commit, its GNU build ID the build and its FILE.debug.
+// A .so carries no version resource: its package metadata note names the
+// version and the commit, its GNU build ID the build and its FILE.debug.
 FactLines BuildFacts(void* module) {
-  const std::optional<std::string> release = ModuleNote(module, kReleaseNoteOwner, kReleaseNoteType);
+  const std::optional<std::string> note = ModuleNote(module, kPackageNoteOwner, kPackageNoteType);
+  const std::optional<std::map<std::string, std::string>> members =
+      note ? ReadPackageNote(*note) : std::nullopt;
   const std::optional<std::string> buildId = ModuleNote(module, "GNU", NT_GNU_BUILD_ID);
-  std::string version = "none: the file has no dtstring release note";
-  std::string commit = version;
-  if (release) {
-    const std::string text = release->substr(0, release->find('\0'));
-    const std::size_t space = text.find(' ');
-    version = text.substr(0, space);
-    commit = space == std::string::npos ? std::string("none in its release note") : text.substr(space + 1);
-  }
-  return {{"file version", version},
-          {"commit", commit},
+  const auto member = [&](const std::string& name) {
+    if (!note) {
+      return std::string("none: the file has no package metadata note");
+    }
+    if (!members) {
+      return std::string("none: its package metadata note is not a JSON object of strings");
+    }
+    const auto found = members->find(name);
+    return found != members->end() ? found->second : "none in its package metadata note";
+  };
+  return {{"file version", member("version")},
+          {"commit", member("commit")},
           {"BuildDate", "none: a Linux .so carries no build date"},
           {"build ID", buildId && !buildId->empty() ? Hex(*buildId) : std::string("none")}};
 }

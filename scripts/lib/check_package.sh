@@ -10,7 +10,9 @@
 # hashes, and SHA256SUMS.txt of their files; every binary,
 # INSTALL.txt, the SBOM and ufhost --about name the version and the clone's
 # commit; every ufhost and checksum command of INSTALL.txt and
-# functions.html runs as written from the package folder; scripts/sign
+# functions.html runs as written from the package folder; ufhost --verify
+# passes each package (the signed one too) and names a changed, a missing
+# and an extra file; scripts/sign
 # signs every Windows binary so that osslsigncode verifies it and the
 # package still works; the
 # library's BuildDate is that time, and every Windows binary carries version
@@ -184,29 +186,17 @@ EOF
 }
 check_windows_binaries "${windows_folder}"
 
-# Each ELF binary's release note names the version and the commit.
-/usr/bin/python3 - "${version} ${commit}" "${linux_folder}" <<'EOF' || failures=$((failures + 1))
-import pathlib, struct, sys
-from elftools.elf.elffile import ELFFile
-release, folder = sys.argv[1].encode() + b"\0", pathlib.Path(sys.argv[2])
-def notes(data):  # (owner, type, description) of a 4-byte aligned note section
-    at = 0
-    while at + 12 <= len(data):
-        name_size, description_size, kind = struct.unpack_from("<III", data, at)
-        name_end = at + 12 + (name_size + 3) // 4 * 4
-        yield data[at + 12:at + 12 + name_size], kind, data[name_end:name_end + description_size]
-        at = name_end + (description_size + 3) // 4 * 4
-failures = 0
-for binary in sorted(path for path in folder.rglob("*") if path.is_file() and path.read_bytes()[:4] == b"\x7fELF"):
-    with open(binary, "rb") as file:
-        found = [description for section in ELFFile(file).iter_sections() if section["sh_type"] == "SHT_NOTE"
-                 and section["sh_addralign"] <= 4 for owner, kind, description in notes(section.data())
-                 if owner == b"dtstring\0" and kind == 1]
-    if found != [release]:
-        failures += 1
-        print(f"FAILED: {binary.relative_to(folder)}: release note {found}, not {release}")
-sys.exit(1 if failures else 0)
-EOF
+# Each ELF file's package metadata note, as readelf prints it, names the
+# version and the commit.
+note="Packaging Metadata: {\"name\":\"dtstring\",\"version\":\"${version}\",\"commit\":\"${commit}\"}"
+elf_files=0
+while IFS= read -r -d '' binary; do
+  [[ "$(od -An -tx1 -N4 "${binary}")" == " 7f 45 4c 46" ]] || continue
+  elf_files=$((elf_files + 1))
+  grep -q -F "${note}" <<<"$(readelf -nW "${binary}")" ||
+    failed "readelf -n ${binary#"${linux_folder}/"} does not print ${note}"
+done < <(find "${linux_folder}" -type f -print0)
+((elf_files >= 4)) || failed "the Linux package holds only ${elf_files} ELF files"
 
 # The manifest, the SBOM (valid, its hashes the files', its components the
 # link maps') and the notices of both packages; then every command that
@@ -243,6 +233,32 @@ check_about Linux "$("${linux_folder}/tools/ufhost" --locale-library "${linux_fo
   --about 2>&1)"
 check_about Windows "$(cd "${windows_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' \
   --about 2>&1 | tr -d '\r')"
+
+# tools/ufhost --verify on a copy of each unpacked package (the Windows one
+# under Wine): OK for every file listed and status 0; then, with a byte of
+# the library changed, the header removed and a file added, each of the
+# three named, and status 1.
+check_verify() { # package-folder ufhost library [emulator]
+  local copy="${scratch}/verified copy é" output status listed
+  rm -rf "${copy}" && cp -r "$1" "${copy}"
+  listed="$(wc -l <"${copy}/SHA256SUMS.txt")"
+  output="$(cd "${copy}" && ${4:-} "$2" --verify 2>&1 | tr -d '\r')" && status=0 || status=$?
+  [[ ${status} -eq 0 && "$(grep -c ': OK$' <<<"${output}")" -eq ${listed} ]] &&
+    grep -q -x -F "every file is as released: ${listed} OK against SHA256SUMS.txt" <<<"${output}" ||
+    failed "$2 --verify of $(basename "$1") (status ${status}): ${output}"
+  /usr/bin/python3 -c 'import sys; data = bytearray(open(sys.argv[1], "rb").read()); data[100] ^= 1
+open(sys.argv[1], "wb").write(data)' "${copy}/$3"
+  rm "${copy}/include/dtstring.h"
+  echo "not released" >"${copy}/include/extra file.txt"
+  output="$(cd "${copy}" && ${4:-} "$2" --verify 2>&1 | tr -d '\r')" && status=0 || status=$?
+  [[ ${status} -eq 1 ]] && grep -q -x -F "$3: MISMATCH (its SHA-256 differs from its line)" <<<"${output}" &&
+    grep -q -x -F "include/dtstring.h: MISSING" <<<"${output}" &&
+    grep -q -x -F "include/extra file.txt: EXTRA (not listed)" <<<"${output}" &&
+    grep -q -F "NOT as released: $((listed - 2)) OK, 1 MISMATCH, 1 MISSING, 1 EXTRA" <<<"${output}" ||
+    failed "$2 --verify of a changed $(basename "$1") (status ${status}): ${output}"
+}
+check_verify "${linux_folder}" tools/ufhost libdtstring.so
+check_verify "${windows_folder}" tools/ufhost.exe dtstring.dll wine64
 
 # Both packages carry the licence and the notices of the runtimes their
 # binaries link in: the GCC runtime libraries (with their exception), the
@@ -450,6 +466,7 @@ done < <(find "${signed_folder}" -type f \( -name '*.dll' -o -name '*.exe' \) -p
 check_windows_binaries "${signed_folder}"
 check_release_files "${signed_folder}" "${first}/build/windows-release"
 chmod +x "${signed_folder}/tools/ufhost.exe"
+check_verify "${signed_folder}" tools/ufhost.exe dtstring.dll wine64
 result="$(cd "${signed_folder}" && wine64 tools/ufhost.exe --locale-library 'locale-library\brennic-1-0.dll' "${formula}" \
   2>&1 | tr -d '\r')"
 [[ "${result}" == "${value}" ]] || failed "the signed Windows package's ufhost printed: ${result}"
@@ -470,5 +487,5 @@ if ((failures > 0)); then
 fi
 echo "PASS: package (identical archives from two folders, checksums, licence, notices and SBOM from the link maps,"
 echo "      manifests, version and commit in every binary, PDB files matching their binaries, minimum glibc,"
-echo "      BuildDate at link, packaged ufhost and the texts' commands run, Authenticode and GnuPG signing,"
-echo "      example hosts from the unpacked archives print what ufhost prints)"
+echo "      BuildDate at link, packaged ufhost and the texts' commands run, ufhost --verify's verdicts,"
+echo "      Authenticode and GnuPG signing, example hosts from the unpacked archives print what ufhost prints)"
