@@ -73,9 +73,10 @@ typedef int32_t UFStatus;
 enum UFStatusCode {
   UFStatusOk = 0,              /* the result is in the result area */
   UFStatusArgumentMissing = 6, /* no first argument node (or a null invocation, or
-                                  an index of 8 or more); nothing was written */
+                                  an index of UFFunctionCount or more); nothing
+                                  was written */
   UFStatusNoMemCalc = 7        /* UF12CallMemCalcFunction: the function has no
-                                  memory-calculation routine (true of all eight) */
+                                  memory-calculation routine (true of each) */
 };
 
 /* The records, only ever handled through pointers to their first byte. */
@@ -140,9 +141,9 @@ typedef struct UFArgument UFArgument;
  * memory ran out):
  *   bytes 0-1   uint16, 10 once the catalog is built
  *   bytes 2-9   pointer to the first entry
- * Entries, UF_CATALOG_ENTRY_SIZE bytes each, back to back: the eight
- * functions in index order, then a terminator entry whose prototype text is
- * null. Each entry:
+ * Entries, UF_CATALOG_ENTRY_SIZE bytes each, back to back: the functions
+ * in index order, then a terminator entry whose prototype text is null.
+ * Each entry:
  *   bytes  0-7   prototype text, "Date DTSToDateW (String)": the result
  *                type, the name and the argument type
  *   bytes  8-15  template text, "DTSToDateW (!)"
@@ -158,7 +159,7 @@ typedef struct UFArgument UFArgument;
 #define UF_CATALOG_ENTRIES 2
 #define UF_CATALOG_HEADER_SIZE 10
 #define UF_CATALOG_ENTRY_SIZE 44
-#define UF_CATALOG_ENTRY_COUNT 9
+#define UF_CATALOG_ENTRY_COUNT (UFFunctionCount + 1) /* the functions and the terminator */
 #define UF_ENTRY_PROTOTYPE 0
 #define UF_ENTRY_TEMPLATE 8
 #define UF_ENTRY_DESCRIPTION 16
@@ -174,13 +175,14 @@ enum UFFunctionIndex {
   UFDateTimeToDate = 5,    /* Date DateTimeToDate (dateTime) */
   UFDateTimeToTime = 6,    /* Time DateTimeToTime (dateTime) */
   UFDateTimeToSeconds = 7, /* Number DateTimeToSeconds (dateTime) */
-  UFFunctionCount = 8
+  UFFunctionCount          /* the number of functions, one past the last index */
 };
 
 /* ---- UFErrorInfo, the record passed to UF12ErrorRecovery ----------------
  *   bytes 0-1   the host's, not touched
- *   bytes 2-3   uint16 message index: 0 "No Error.", k from 1 to 8 the
- *               description line of function k-1; others the empty text */
+ *   bytes 2-3   uint16 message index: 0 "No Error.", k from 1 to
+ *               UFFunctionCount the description line of function k-1;
+ *               others the empty text */
 #define UF_ERROR_INFO_MESSAGE_INDEX 2
 #define UF_ERROR_INFO_SIZE 4
 
