@@ -136,4 +136,99 @@ const CaseTable<TimePartCase> kTimePartCases = Table(kTimePart);
 const CaseTable<FieldCase> kFieldCases = Table(kField);
 const CaseTable<DateTimeCase> kDateTimeCases = Table(kDateTime);
 
+namespace {
+
+template <typename... Values> Call TextGives(const char16_t* text, Values... values) {
+  return {text, 0, 0, ResultBytes(values...), u""};
+}
+Call TextWrites(const char16_t* text, const char16_t* written) { return {text, 0, 0, {}, written}; }
+template <typename Value> Call DateTimeGives(const DateTimeCase& c, Value value) {
+  return {nullptr, c.dayNumber, c.secondsOfDay, ResultBytes(value), u""};
+}
+
+// Each function's cases, by its name, gathered from the tables it has
+// columns in.
+struct FunctionCases {
+  std::string_view name;
+  void (*gather)(std::vector<Call>& cases);
+};
+
+const FunctionCases kFunctionCases[] = {
+    {"DTSToDateW",
+     [](std::vector<Call>& cases) {
+       for (const FullCase& c : kFull) {
+         cases.push_back(TextGives(c.text, c.date));
+       }
+       for (const DateCase& c : kDate) {
+         cases.push_back(TextGives(c.text, c.date));
+       }
+     }},
+    {"DTSToTimeStringW",
+     [](std::vector<Call>& cases) {
+       for (const FullCase& c : kFull) {
+         cases.push_back(TextWrites(c.text, c.timeString));
+       }
+       for (const TimePartCase& c : kTimePart) {
+         cases.push_back(TextWrites(c.text, c.timeString));
+       }
+     }},
+    {"DTSToSecondsW",
+     [](std::vector<Call>& cases) {
+       for (const FullCase& c : kFull) {
+         cases.push_back(TextGives(c.text, c.hundredths));
+       }
+       for (const TimePartCase& c : kTimePart) {
+         cases.push_back(TextGives(c.text, c.hundredths));
+       }
+     }},
+    {"DTSToDateTimeW",
+     [](std::vector<Call>& cases) {
+       for (const FullCase& c : kFull) {
+         cases.push_back(TextGives(c.text, c.dateTimeDay, c.dateTimeSeconds));
+       }
+       for (const FieldCase& c : kField) {
+         cases.push_back(TextGives(c.text, c.day, c.seconds));
+       }
+     }},
+    {"DTSToTimeFieldW",
+     [](std::vector<Call>& cases) {
+       for (const FullCase& c : kFull) {
+         cases.push_back(TextGives(c.text, c.timeField));
+       }
+       for (const FieldCase& c : kField) {
+         cases.push_back(TextGives(c.text, c.seconds));
+       }
+     }},
+    {"DateTimeToDate",
+     [](std::vector<Call>& cases) {
+       for (const DateTimeCase& c : kDateTime) {
+         cases.push_back(DateTimeGives(c, c.dayNumber));
+       }
+     }},
+    {"DateTimeToTime",
+     [](std::vector<Call>& cases) {
+       for (const DateTimeCase& c : kDateTime) {
+         cases.push_back(DateTimeGives(c, c.secondsOfDay));
+       }
+     }},
+    {"DateTimeToSeconds",
+     [](std::vector<Call>& cases) {
+       for (const DateTimeCase& c : kDateTime) {
+         cases.push_back(DateTimeGives(c, c.hundredths));
+       }
+     }},
+};
+
+} // namespace
+
+std::vector<Call> CasesOf(std::string_view name) {
+  std::vector<Call> cases;
+  for (const FunctionCases& function : kFunctionCases) {
+    if (function.name == name) {
+      function.gather(cases);
+    }
+  }
+  return cases;
+}
+
 } // namespace function_cases
