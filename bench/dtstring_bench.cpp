@@ -1,4 +1,4 @@
-// Nanoseconds per call of each of the eight functions, called through the
+// Nanoseconds per call of each of the functions, called through the
 // loaded library's UF12CallFunction as a host calls them, on a mix of
 // valid, short and invalid texts and on valid texts alone; beside them, in
 // the same run and on the same texts, the platform's parsers (swscanf and
@@ -561,7 +561,7 @@ int CompareBuilds(const std::string& otherPath) {
 }
 
 void PrintAllocations(const AllocationCounts& counts) {
-  std::printf("\nheap allocations: %llu in %llu calls of the eight functions; %llu in a second "
+  std::printf("\nheap allocations: %llu in %llu calls of the functions; %llu in a second "
               "UF12GetFunctionDefinitions (the first after UFTerminate: %llu)\n",
               static_cast<unsigned long long>(counts.callAllocations),
               static_cast<unsigned long long>(counts.calls),
