@@ -248,8 +248,9 @@ UF_DEFINE_STORE_(UFStoreInt32, int32_t)
 UF_DEFINE_STORE_(UFStoreDouble, double)
 UF_DEFINE_STORE_(UFStorePointer, const void*)
 
-/* The catalog entry at `position` (0 to 8) of the array the header's
- * UF_CATALOG_ENTRIES field points to. */
+/* The catalog entry at `position` (0 to UFFunctionCount, the last the
+ * terminator) of the array the header's UF_CATALOG_ENTRIES field points
+ * to. */
 static inline const unsigned char* UFCatalogEntry(const void* entries, size_t position) {
   return UF_BYTES_(entries) + position * UF_CATALOG_ENTRY_SIZE;
 }
