@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_records.h"
 #include "catalog_functions.h"
 #include "core_call.h"
 #include "function_cases.h"
@@ -47,14 +48,9 @@ std::vector<OwnCall> OwnCalls(const std::vector<std::vector<function_cases::Call
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     for (const function_cases::Call& c : cases[index]) {
       calls.push_back({index, &c, HostCall(core_test::CallCore, 1)});
-      HostCall& records = calls.back().records;
-      if (TakesText(index)) {
-        records.AddText(c.text);
-      } else {
-        records.AddDateTime(c.dayNumber, c.secondsOfDay);
-      }
+      harness::AddCaseArgument(calls.back().records, index, c);
       if (WritesText(index)) {
-        records.ProvideOutputBuffer();
+        calls.back().records.ProvideOutputBuffer();
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_records.h"
 #include "catalog_functions.h"
 #include "function_cases.h"
 #include "library_calls.h"
@@ -102,11 +103,7 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
     ASSERT_TRUE(HoldsText(TextField(entry, 0), kPrototypes[k], 64));
     for (const function_cases::Call& c : function_cases::CasesOf(kFunctionNames[k])) {
       HostCall call = host::LibraryCall(k);
-      if (TakesText(k)) {
-        call.AddText(c.text);
-      } else {
-        call.AddDateTime(c.dayNumber, c.secondsOfDay);
-      }
+      harness::AddCaseArgument(call, k, c);
       if (WritesText(k)) {
         call.ProvideOutputBuffer();
       }

@@ -1,6 +1,7 @@
 #include "function_cases.h"
 
 #include <climits>
+#include <type_traits>
 
 namespace function_cases {
 
@@ -138,85 +139,54 @@ const CaseTable<DateTimeCase> kDateTimeCases = Table(kDateTime);
 
 namespace {
 
-template <typename... Values> Call TextGives(const char16_t* text, Values... values) {
-  return {text, 0, 0, ResultBytes(values...), u""};
+using Cases = std::vector<Call>;
+
+// A case's argument: its text, or the DateTime of a DateTime case.
+template <typename Case> Call Argument(const Case& c) {
+  if constexpr (std::is_same_v<Case, DateTimeCase>) {
+    return {nullptr, c.dayNumber, c.secondsOfDay, {}, u""};
+  } else {
+    return {c.text, 0, 0, {}, u""};
+  }
 }
-Call TextWrites(const char16_t* text, const char16_t* written) { return {text, 0, 0, {}, written}; }
-template <typename Value> Call DateTimeGives(const DateTimeCase& c, Value value) {
-  return {nullptr, c.dayNumber, c.secondsOfDay, ResultBytes(value), u""};
+
+// Every case of a table as a call that gives the values of these columns
+// of its row, one after the other in the result area.
+template <auto& kTable, auto... kColumns> void From(Cases& cases) {
+  for (const auto& c : kTable) {
+    cases.push_back(Argument(c));
+    cases.back().result = ResultBytes(c.*kColumns...);
+  }
 }
+
+// The same for a String result: the text of the column.
+template <auto& kTable, auto kColumn> void Written(Cases& cases) {
+  for (const auto& c : kTable) {
+    cases.push_back(Argument(c));
+    cases.back().resultText = c.*kColumn;
+  }
+}
+
+template <void (*... kSources)(Cases&)> void Gather(Cases& cases) { (kSources(cases), ...); }
 
 // Each function's cases, by its name, gathered from the tables it has
 // columns in.
 struct FunctionCases {
   std::string_view name;
-  void (*gather)(std::vector<Call>& cases);
+  void (*gather)(Cases& cases);
 };
 
 const FunctionCases kFunctionCases[] = {
-    {"DTSToDateW",
-     [](std::vector<Call>& cases) {
-       for (const FullCase& c : kFull) {
-         cases.push_back(TextGives(c.text, c.date));
-       }
-       for (const DateCase& c : kDate) {
-         cases.push_back(TextGives(c.text, c.date));
-       }
-     }},
+    {"DTSToDateW", Gather<From<kFull, &FullCase::date>, From<kDate, &DateCase::date>>},
     {"DTSToTimeStringW",
-     [](std::vector<Call>& cases) {
-       for (const FullCase& c : kFull) {
-         cases.push_back(TextWrites(c.text, c.timeString));
-       }
-       for (const TimePartCase& c : kTimePart) {
-         cases.push_back(TextWrites(c.text, c.timeString));
-       }
-     }},
-    {"DTSToSecondsW",
-     [](std::vector<Call>& cases) {
-       for (const FullCase& c : kFull) {
-         cases.push_back(TextGives(c.text, c.hundredths));
-       }
-       for (const TimePartCase& c : kTimePart) {
-         cases.push_back(TextGives(c.text, c.hundredths));
-       }
-     }},
-    {"DTSToDateTimeW",
-     [](std::vector<Call>& cases) {
-       for (const FullCase& c : kFull) {
-         cases.push_back(TextGives(c.text, c.dateTimeDay, c.dateTimeSeconds));
-       }
-       for (const FieldCase& c : kField) {
-         cases.push_back(TextGives(c.text, c.day, c.seconds));
-       }
-     }},
-    {"DTSToTimeFieldW",
-     [](std::vector<Call>& cases) {
-       for (const FullCase& c : kFull) {
-         cases.push_back(TextGives(c.text, c.timeField));
-       }
-       for (const FieldCase& c : kField) {
-         cases.push_back(TextGives(c.text, c.seconds));
-       }
-     }},
-    {"DateTimeToDate",
-     [](std::vector<Call>& cases) {
-       for (const DateTimeCase& c : kDateTime) {
-         cases.push_back(DateTimeGives(c, c.dayNumber));
-       }
-     }},
-    {"DateTimeToTime",
-     [](std::vector<Call>& cases) {
-       for (const DateTimeCase& c : kDateTime) {
-         cases.push_back(DateTimeGives(c, c.secondsOfDay));
-       }
-     }},
-    {"DateTimeToSeconds",
-     [](std::vector<Call>& cases) {
-       for (const DateTimeCase& c : kDateTime) {
-         cases.push_back(DateTimeGives(c, c.hundredths));
-       }
-     }},
+     Gather<Written<kFull, &FullCase::timeString>, Written<kTimePart, &TimePartCase::timeString>>},
+    {"DTSToSecondsW", Gather<From<kFull, &FullCase::hundredths>, From<kTimePart, &TimePartCase::hundredths>>},
+    {"DTSToDateTimeW", Gather<From<kFull, &FullCase::dateTimeDay, &FullCase::dateTimeSeconds>,
+                              From<kField, &FieldCase::day, &FieldCase::seconds>>},
+    {"DTSToTimeFieldW", Gather<From<kFull, &FullCase::timeField>, From<kField, &FieldCase::seconds>>},
+    {"DateTimeToDate", Gather<From<kDateTime, &DateTimeCase::dayNumber>>},
+    {"DateTimeToTime", Gather<From<kDateTime, &DateTimeCase::secondsOfDay>>},
+    {"DateTimeToSeconds", Gather<From<kDateTime, &DateTimeCase::hundredths>>},
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "call_path.h"
+#include "case_records.h"
 #include "catalog_functions.h"
 #include "function_cases.h"
 #include "host_call_checks.h"
@@ -93,16 +94,11 @@ Reply TextCall(uint32_t index, std::u16string_view text, std::size_t offset) {
   return Call(records, index);
 }
 
-Reply DateTimeCall(uint32_t index, int32_t dayNumber, int32_t secondsOfDay, std::size_t offset) {
-  HostCall records = call_path::Records(offset);
-  records.AddDateTime(dayNumber, secondsOfDay);
-  return Call(records, index);
-}
-
 // Function `index` on a case's argument, the records at `offset`.
 Reply CaseCall(uint32_t index, const function_cases::Call& c, std::size_t offset) {
-  return TakesText(index) ? TextCall(index, c.text, offset)
-                          : DateTimeCall(index, c.dayNumber, c.secondsOfDay, offset);
+  HostCall records = call_path::Records(offset);
+  harness::AddCaseArgument(records, index, c);
+  return Call(records, index);
 }
 
 std::string Trace(const function_cases::Call& c, std::size_t offset) {
