@@ -209,14 +209,21 @@ TEST_F(HostEvaluation, StringResultFillsTheHostBuffer) {
   EXPECT_EQ(Line(R"(DTSToTimeStringW("2004/02/29 )" + tail + "\")"), "\"" + tail.substr(0, 510) + "\"");
 }
 
+// The catalog's functions in its order, then the host's own DateTime.
+std::string KnownFunctions() {
+  std::string known;
+  for (const char* name : catalog::kFunctionNames) {
+    known += std::string(name) + ", ";
+  }
+  return known + "DateTime";
+}
+
 TEST_F(HostEvaluation, RefusesCallsItCannotMake) {
   const struct {
     const char* formula;
-    const char* error;
+    std::string error;
   } kCases[] = {
-      {"Nowhere(1)", "unknown function 'Nowhere'; known: DTSToDateW, DTSToTimeStringW, DTSToSecondsW, "
-                     "DTSToDateTimeW, DTSToTimeFieldW, DateTimeToDate, DateTimeToTime, DateTimeToSeconds, "
-                     "DateTime"},
+      {"Nowhere(1)", "unknown function 'Nowhere'; known: " + KnownFunctions()},
       {"DTSToDateW(1)", "DTSToDateW: argument 1 must be a String, not a Number"},
       {"DateTimeToDate(\"2004/02/29\")", "DateTimeToDate: argument 1 must be a DateTime, not a String"},
       {R"(DTSToDateW("a", "b"))", "DTSToDateW: takes 1 argument (String), got 2"},
