@@ -299,8 +299,10 @@ void RegisterAll() {
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     benchmark::RegisterBenchmark(Name("ours", index).c_str(), Ours, index);
   }
-  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
-    benchmark::RegisterBenchmark(Name("valid", index).c_str(), OursOnValidTexts, index);
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (TakesText(index)) {
+      benchmark::RegisterBenchmark(Name("valid", index).c_str(), OursOnValidTexts, index);
+    }
   }
   benchmark::RegisterBenchmark("call/bare", BareCall);
   benchmark::RegisterBenchmark("call/floor", FloorCall);
@@ -317,7 +319,10 @@ void RegisterAll() {
               [](B& b, const char16_t* t) { return b.StrptimeDateTime(t); });
   AddPlatform("strptime", kDTSToTimeFieldW, &kMixedTexts,
               [](B& b, const char16_t* t) { return b.StrptimeTime(t); });
-  for (uint32_t index : {kDTSToDateW, kDTSToSecondsW, kDTSToDateTimeW, kDTSToTimeFieldW, kDTSToTimeStringW}) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (!TakesText(index)) {
+      continue;
+    }
     const std::u16string* shortText = index == kDTSToTimeStringW ? &Fixture->cutText : &kShortText;
     benchmark::RegisterBenchmark(Name("short", index).c_str(), OursOnOneText, index, shortText);
     benchmark::RegisterBenchmark(Name("long", index).c_str(), OursOnOneText, index, &Fixture->longText);
@@ -480,7 +485,10 @@ std::vector<Target> Targets() {
   targets.push_back({"DTSToDateW, after 1000 spaces",
                      CallSide(call, kDTSToDateW, OneTextCalls(Fixture->spacedText)), "swscanf, the same text",
                      PlatformSide(SpacedTexts, date), 12.0, false});
-  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (!TakesText(index)) {
+      continue;
+    }
     const std::u16string& shortText = index == kDTSToTimeStringW ? Fixture->cutText : kShortText;
     targets.push_back({std::string(kFunctionNames[index]) + ", 1M units",
                        CallSide(call, index, OneTextCalls(Fixture->longText)),
