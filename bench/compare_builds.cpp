@@ -1,5 +1,5 @@
 // Compares two builds of the library result byte by result byte: loads
-// both by path (each dlopen'ed with RTLD_LOCAL), calls all eight functions
+// both by path (each dlopen'ed with RTLD_LOCAL), calls every function
 // through each one's UF12CallFunction on the same records and compares the
 // status, every byte of the records (the result area among them) and, for
 // DTSToTimeStringW, all 511 units of the output buffer. The texts:
@@ -266,13 +266,16 @@ class Comparison {
 public:
   Comparison(CallFunction baseline, CallFunction candidate) : baseline_(baseline), candidate_(candidate) {}
 
-  // Compares the five string functions on the workspace's text, then the
-  // three DateTime functions on the DateTime the baseline read from it.
+  // Compares the functions that take a text on the workspace's text, then
+  // those that take a DateTime on the DateTime the baseline read from it.
   void CompareText(Workspace& space) {
     const char16_t* text = space.text.data();
     const auto bind = [text](CallRecords& records, char16_t* output) { BindText(records, text, output); };
     DateTimeValue read{};
-    for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
+    for (uint32_t index = 0; index < kFunctionCount; ++index) {
+      if (!TakesText(index)) {
+        continue;
+      }
       const Outcome& expected = Compare(index, bind, space);
       if (index == kDTSToDateTimeW) {
         read = {ResultInt32(expected.records), ResultInt32(expected.records, 4)};
@@ -285,8 +288,10 @@ public:
     const auto bind = [value](CallRecords& records, char16_t*) {
       BindDateTime(records, value.dayNumber, value.secondsOfDay);
     };
-    for (uint32_t index = kDateTimeToDate; index < kFunctionCount; ++index) {
-      Compare(index, bind, space);
+    for (uint32_t index = 0; index < kFunctionCount; ++index) {
+      if (!TakesText(index)) {
+        Compare(index, bind, space);
+      }
     }
   }
 
@@ -485,7 +490,7 @@ int main(int argc, char** argv) {
   const uint64_t calls = std::accumulate(spaces.begin(), spaces.end(), uint64_t{0},
                                          [](uint64_t sum, const auto& space) { return sum + space->calls; });
 
-  std::printf("compared %zu texts, %llu calls of the eight functions: %llu differences\n",
+  std::printf("compared %zu texts, %llu calls of the functions: %llu differences\n",
               jobs.size() * kTextsPerJob, static_cast<unsigned long long>(calls),
               static_cast<unsigned long long>(comparison.Differences()));
   for (const std::string& line : comparison.Shown()) {

@@ -1,4 +1,4 @@
-// Nanoseconds per call of each of the eight functions, called through the
+// Nanoseconds per call of each of the functions, called through the
 // loaded library's UF12CallFunction as a host calls them, on a mix of
 // valid, short and invalid texts and on valid texts alone; beside them, in
 // the same run and on the same texts, the platform's parsers (swscanf and
@@ -299,8 +299,10 @@ void RegisterAll() {
   for (uint32_t index = 0; index < kFunctionCount; ++index) {
     benchmark::RegisterBenchmark(Name("ours", index).c_str(), Ours, index);
   }
-  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
-    benchmark::RegisterBenchmark(Name("valid", index).c_str(), OursOnValidTexts, index);
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (TakesText(index)) {
+      benchmark::RegisterBenchmark(Name("valid", index).c_str(), OursOnValidTexts, index);
+    }
   }
   benchmark::RegisterBenchmark("call/bare", BareCall);
   benchmark::RegisterBenchmark("call/floor", FloorCall);
@@ -317,7 +319,10 @@ void RegisterAll() {
               [](B& b, const char16_t* t) { return b.StrptimeDateTime(t); });
   AddPlatform("strptime", kDTSToTimeFieldW, &kMixedTexts,
               [](B& b, const char16_t* t) { return b.StrptimeTime(t); });
-  for (uint32_t index : {kDTSToDateW, kDTSToSecondsW, kDTSToDateTimeW, kDTSToTimeFieldW, kDTSToTimeStringW}) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (!TakesText(index)) {
+      continue;
+    }
     const std::u16string* shortText = index == kDTSToTimeStringW ? &Fixture->cutText : &kShortText;
     benchmark::RegisterBenchmark(Name("short", index).c_str(), OursOnOneText, index, shortText);
     benchmark::RegisterBenchmark(Name("long", index).c_str(), OursOnOneText, index, &Fixture->longText);
@@ -480,7 +485,10 @@ std::vector<Target> Targets() {
   targets.push_back({"DTSToDateW, after 1000 spaces",
                      CallSide(call, kDTSToDateW, OneTextCalls(Fixture->spacedText)), "swscanf, the same text",
                      PlatformSide(SpacedTexts, date), 12.0, false});
-  for (uint32_t index = 0; index < kDateTimeToDate; ++index) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (!TakesText(index)) {
+      continue;
+    }
     const std::u16string& shortText = index == kDTSToTimeStringW ? Fixture->cutText : kShortText;
     targets.push_back({std::string(kFunctionNames[index]) + ", 1M units",
                        CallSide(call, index, OneTextCalls(Fixture->longText)),
@@ -561,7 +569,7 @@ int CompareBuilds(const std::string& otherPath) {
 }
 
 void PrintAllocations(const AllocationCounts& counts) {
-  std::printf("\nheap allocations: %llu in %llu calls of the eight functions; %llu in a second "
+  std::printf("\nheap allocations: %llu in %llu calls of the functions; %llu in a second "
               "UF12GetFunctionDefinitions (the first after UFTerminate: %llu)\n",
               static_cast<unsigned long long>(counts.callAllocations),
               static_cast<unsigned long long>(counts.calls),

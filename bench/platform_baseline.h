@@ -1,4 +1,4 @@
-// The same five readings done the way the platform's C library does them,
+// The same readings done the way the platform's C library does them,
 // as a port of the library onto the C runtime would: the 16-bit text is
 // widened to wchar_t, then read with swscanf ("%4d/%2d/%2d" and
 // "%2d:%2d:%2d.%2d"), copied with swprintf ("%ls", 511 units) or cut into

@@ -1,4 +1,4 @@
-# The eight routines (host_interface/) call the string functions of the
+# The routines (host_interface/) call the string functions of the
 # core (datetime/) in other translation units. Optimised at link time, the
 # library inlines the core into each routine, as one unit would.
 #

@@ -1,4 +1,4 @@
-// The five string functions as functions of a date-time text such as
+// The string functions as functions of a date-time text such as
 // "2004/02/29 13:45:07.25", whose time part begins at position 11: text in,
 // day numbers, seconds and hundredths out. Texts are read only up to their
 // terminator.

@@ -16,6 +16,7 @@ and --library name other files. The offsets and sizes are those of
 include/dtstring.h.
 """
 import ctypes
+import itertools
 import pathlib
 import struct
 import sys
@@ -30,7 +31,6 @@ UF_ARGUMENT_VALUE = 16
 UF_ARGUMENT_SIZE = 24
 UF_CATALOG_ENTRIES = 2
 UF_CATALOG_ENTRY_SIZE = 44
-UF_CATALOG_ENTRY_COUNT = 9
 UF_ENTRY_PROTOTYPE = 0
 UF_ENTRY_TEMPLATE = 8
 UF_ENTRY_DESCRIPTION = 16
@@ -86,7 +86,7 @@ def list_catalog(header):
     entries = 0 if header is None else load(header, UF_CATALOG_ENTRIES, "Q")
     if entries == 0:
         sys.exit("host.py: the library gave no catalog")
-    for position in range(UF_CATALOG_ENTRY_COUNT):
+    for position in itertools.count():
         entry = entries + position * UF_CATALOG_ENTRY_SIZE
         prototype = text_at(load(entry, UF_ENTRY_PROTOTYPE, "Q"))
         if prototype is None:

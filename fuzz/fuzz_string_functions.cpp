@@ -1,11 +1,11 @@
-// Any 16-bit text, of any length, through the five string functions as a
-// host calls them. The input's bytes, two at a time (little-endian), are
-// the text's units up to the first zero unit; the text lies in a buffer of
-// exactly its length, so that reading past its terminator is caught, and
-// the output buffer lies between guard canaries. Every call may write only
-// its result; the time string ends within 511 units and is the text from
-// position 11 cut at 510 units. For ASCII texts the results must equal
-// what the platform's swscanf and wcstol give.
+// Any 16-bit text, of any length, through the functions that take a text,
+// as a host calls them. The input's bytes, two at a time (little-endian),
+// are the text's units up to the first zero unit; the text lies in a
+// buffer of exactly its length, so that reading past its terminator is
+// caught, and the output buffer lies between guard canaries. Every call
+// may write only its result; the time string ends within 511 units and is
+// the text from position 11 cut at 510 units. For ASCII texts the results
+// must equal what the platform's swscanf and wcstol give.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   double hundredths = 0;
   int32_t day = 0;
   int32_t seconds = 0;
-  for (uint32_t index = kDTSToDateW; index < kDateTimeToDate; ++index) {
+  int32_t timeField = 0;
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (!TakesText(index)) {
+      continue;
+    }
     // The other results overwrite the buffer's address in the result area.
     if (WritesText(index)) {
       records.ProvideOutputBuffer();
@@ -108,10 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       day = records.ResultInt32(0);
       seconds = records.ResultInt32(4);
       break;
+    case kDTSToTimeFieldW:
+      timeField = records.ResultInt32(0);
+      break;
     default:
-      Require(records.ResultInt32(0) == seconds);
+      break;
     }
   }
+  Require(timeField == seconds);
   Require(day == -1 || (day >= 0 && day <= 13689324));
   Require(seconds >= -1 && seconds <= 86399);
   if (IsAscii(text.c_str(), length)) {
@@ -125,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Without an argument every function answers 6 and writes nothing.
   harness::HostCall empty(core_test::CallCore, offset);
   empty.ProvideOutputBuffer();
-  for (uint32_t index = kDTSToDateW; index < kDateTimeToDate; ++index) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
     Require(empty.Call(index) == UFStatusArgumentMissing);
     Require(empty.StrayWrite(0, harness::OutputBuffer::kUntouched).empty());
   }

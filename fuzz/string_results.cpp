@@ -1,4 +1,4 @@
-// The five string functions on one text; DTSTRING_RESULTS_OF names the
+// The string functions on one text; DTSTRING_RESULTS_OF names the
 // function for the build of the core this is compiled against.
 #include "string_results.h"
 

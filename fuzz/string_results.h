@@ -1,4 +1,4 @@
-// What the five string functions of the core give for one text, from the
+// What the string functions of the core give for one text, from the
 // build of the core in use and from its plain build, whose block readers
 // are their plain forms (as where there is no SSE2): string_results.cpp is
 // compiled once for each.

@@ -3,8 +3,9 @@
 #include "library_state.h"
 #include "registry.h"
 
-// The host passes only the indexes of its catalog (0 to 7, 0 to 8 for the
-// memory-calculation request and the message). Anything else must not call
+// The host passes only the indexes of its catalog (below kFunctionCount,
+// up to kFunctionCount for the memory-calculation request and the
+// message). Anything else must not call
 // through a missing row or read outside a table, so it gets the answer of
 // the terminator row: no result (status 6, nothing written), no
 // memory-calculation routine (7), and the empty message text.

@@ -13,7 +13,7 @@ namespace uf {
 // The locale library's buffer for one description line, in units,
 // terminator included.
 constexpr std::size_t kLocalizedTextCapacity = 150;
-// "No Error." and the eight description lines.
+// "No Error." and the description line of each function.
 constexpr std::size_t kMessageCount = kFunctionCount + 1;
 
 struct LibraryState {
@@ -36,8 +36,9 @@ struct LibraryState {
 
 extern LibraryState State;
 
-// Entry 0 is "No Error."; entry k (1 to 8) is description line k - 1
-// itself, so a reload rewrites the text behind a pointer already handed out.
+// Entry 0 is "No Error."; entry k (1 to kFunctionCount) is description
+// line k - 1 itself, so a reload rewrites the text behind a pointer
+// already handed out.
 extern const std::array<const char16_t*, kMessageCount> MessageTable;
 
 // Test seam, not exported: shuts the library down (UFTerminate) and puts

@@ -104,7 +104,7 @@ enum UFStatusCode {
   /* UF12CallFunction, and nothing was written: the invocation has no first
    * argument node; or the function's result is a String and the result
    * area holds a null output buffer pointer; or the invocation pointer is
-   * null; or the index names no catalog entry. */
+   * null; or the index is UFFunctionCount or more. */
   UFStatusArgumentMissing = 6,
   /* UF12CallMemCalcFunction, for every index: no function has a
    * memory-calculation routine. */
@@ -196,7 +196,7 @@ typedef struct UFArgument UFArgument;
  *   bytes 2-9   pointer to the first entry; after UFTerminate still the
  *               released array's address, not to be read, until the next
  *               build writes the new one
- * Entries, UF_CATALOG_ENTRY_SIZE bytes each, back to back: the eight
+ * Entries, UF_CATALOG_ENTRY_SIZE bytes each, back to back: the
  * functions in index order, then a terminator entry whose prototype text is
  * null. Each entry:
  *   bytes  0-7   prototype text, "Date DTSToDateW (String)": the result
@@ -217,7 +217,7 @@ typedef struct UFArgument UFArgument;
 #define UF_CATALOG_ENTRIES 2
 #define UF_CATALOG_HEADER_SIZE 10
 #define UF_CATALOG_ENTRY_SIZE 44
-#define UF_CATALOG_ENTRY_COUNT 9
+#define UF_CATALOG_ENTRY_COUNT (UFFunctionCount + 1) /* the functions and the terminator */
 #define UF_ENTRY_PROTOTYPE 0
 #define UF_ENTRY_TEMPLATE 8
 #define UF_ENTRY_DESCRIPTION 16
@@ -233,16 +233,16 @@ enum UFFunctionIndex {
   UFDateTimeToDate = 5,    /* Date DateTimeToDate (dateTime) */
   UFDateTimeToTime = 6,    /* Time DateTimeToTime (dateTime) */
   UFDateTimeToSeconds = 7, /* Number DateTimeToSeconds (dateTime) */
-  UFFunctionCount = 8
+  UFFunctionCount          /* the number of functions, one past the last index */
 };
 
 /* ---- UFErrorInfo, the record passed to UF12ErrorRecovery ----------------
  *   bytes 0-1   the host's, not touched
- *   bytes 2-3   uint16 message index: 0 "No Error.", k from 1 to 8 the
- *               description line of function k-1; others the empty text
+ *   bytes 2-3   uint16 message index: 0 "No Error.", k from 1 to
+ *               UFFunctionCount the description line of function k-1; others the empty text
  * UF12ErrorRecovery returns the library's own static text, not a copy,
  * valid while the library is loaded, never to be freed; a null record
- * gives the empty text. Texts 1 to 8 are the buffers the description
+ * gives the empty text. Texts 1 to UFFunctionCount are the buffers the description
  * lines are loaded into: empty until lines are loaded, they begin with a
  * tab, and UFInitialize and a UFSetProductLocale with a new value rewrite
  * them in place, so a pointer the host holds shows the new text. */
@@ -313,8 +313,9 @@ UF_DEFINE_STORE_(UFStoreInt32, int32_t)
 UF_DEFINE_STORE_(UFStoreDouble, double)
 UF_DEFINE_STORE_(UFStorePointer, const void*)
 
-/* The catalog entry at `position` (0 to 8) of the array the header's
- * UF_CATALOG_ENTRIES field points to. */
+/* The catalog entry at `position` (0 to UFFunctionCount, the last the
+ * terminator) of the array the header's UF_CATALOG_ENTRIES field points
+ * to. */
 static inline const unsigned char* UFCatalogEntry(const void* entries, size_t position) {
   return UF_BYTES_(entries) + position * UF_CATALOG_ENTRY_SIZE;
 }

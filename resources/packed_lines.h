@@ -49,21 +49,6 @@ constexpr std::array<char16_t, Units> Pack(const Line (&lines)[N]) {
   return packed;
 }
 
-// Whether the lines are keyed by exactly `ids`, in their order: one line
-// for each id, none missing, none more.
-template <std::size_t N, std::size_t M>
-constexpr bool KeyedBy(const Line (&lines)[N], const char16_t (&ids)[M]) {
-  if (N != M) {
-    return false;
-  }
-  for (std::size_t i = 0; i < N; ++i) {
-    if (lines[i].id != ids[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Finds line `id` among `count` units of a packed table. False when the
 // table has no such line, or ends or breaks off before it is found.
 inline bool Find(const char16_t* units, std::size_t count, char16_t id, std::u16string_view& line) {

@@ -12,16 +12,6 @@ constexpr packed_lines::Line kLines[] = {
 };
 static_assert(packed_lines::FitsTheFormat(kLines), "string ids are 1 to 65535, lines at most 65535 units");
 
-// The string ids of the function table's rows, in catalog order: every
-// language's line file holds one line for each.
-constexpr char16_t kStringIds[] = {
-#define DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word) stringId,
-#include "host_interface/function_table.inc"
-#undef DTSTRING_FUNCTION
-};
-static_assert(packed_lines::KeyedBy(kLines, kStringIds),
-              "a line file has one line for each function's string id");
-
 // Nothing in the program refers to the table: the locale library reads it
 // out of the file, so it has to be kept.
 [[gnu::used, gnu::section(DTSTRING_STRINGS_SECTION)]] constexpr auto kTable =

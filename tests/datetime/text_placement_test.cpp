@@ -1,4 +1,4 @@
-// The five string functions on texts placed as a host may place them: the
+// The string functions on texts placed as a host may place them: the
 // host's records are packed, so a text may start at any byte, odd ones
 // too, and may end with its terminator as the last unit (or byte) before a
 // page that can't be read; the String function's output buffer, too, may
@@ -28,9 +28,6 @@ namespace {
 using namespace catalog;
 using harness::HostCall;
 using harness::Printable;
-
-constexpr uint32_t kStringFunctions[] = {kDTSToDateW, kDTSToTimeStringW, kDTSToSecondsW, kDTSToDateTimeW,
-                                         kDTSToTimeFieldW};
 
 // What a call gave: its status, the bytes of its result and its text.
 struct Outcome {
@@ -92,7 +89,10 @@ template <typename Check> void ForEachPlacement(GuardedPages& pages, std::u16str
 // Every string function on `text`, wherever it lies, as on the same text
 // in an aligned heap block.
 void ExpectSameWhereverPlaced(GuardedPages& pages, std::u16string_view text) {
-  for (const uint32_t index : kStringFunctions) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    if (!TakesText(index)) {
+      continue;
+    }
     const ExactBlock aligned(text, 0);
     const Outcome expected = Evaluate(index, aligned.Text(), 0);
     ForEachPlacement(pages, text, [&](const char16_t* placed, const std::string& where) {

@@ -1,4 +1,5 @@
-/* The host's header as a C99 host compiles it: every constant by name. */
+/* The host's header as a C99 host compiles it: every constant by name but
+ * the function indexes, which header_test holds to the function table. */
 #include "contract_constants.h"
 #include "include/dtstring.h"
 
@@ -37,13 +38,5 @@ const struct ContractConstant ContractConstantsInC[] = {
     CONSTANT(UFStatusArgumentMissing),
     CONSTANT(UFStatusNoMemCalc),
     CONSTANT(UFFunctionCount),
-    CONSTANT(UFDTSToDateW),
-    CONSTANT(UFDTSToTimeStringW),
-    CONSTANT(UFDTSToSecondsW),
-    CONSTANT(UFDTSToDateTimeW),
-    CONSTANT(UFDTSToTimeFieldW),
-    CONSTANT(UFDateTimeToDate),
-    CONSTANT(UFDateTimeToTime),
-    CONSTANT(UFDateTimeToSeconds),
 };
 const size_t ContractConstantCountInC = sizeof ContractConstantsInC / sizeof ContractConstantsInC[0];

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog_functions.h"
 #include "contract_constants.h"
 #include "datetime/calendar.h"
 #include "host_interface/exports.h"
@@ -69,19 +70,6 @@ const Expected kFacts[] = {
     FACT(UFFunctionCount, uf::kFunctionCount),
 };
 
-// The header's function index names and the names in the library's
-// prototype texts, row by row.
-struct NamedIndex {
-  const char* name;
-  long index;
-};
-#define INDEX(name)                                                                                          \
-  { #name, static_cast < long>(name) }
-const NamedIndex kIndexes[] = {
-    INDEX(UFDTSToDateW),      INDEX(UFDTSToTimeStringW), INDEX(UFDTSToSecondsW),  INDEX(UFDTSToDateTimeW),
-    INDEX(UFDTSToTimeFieldW), INDEX(UFDateTimeToDate),   INDEX(UFDateTimeToTime), INDEX(UFDateTimeToSeconds),
-};
-
 std::map<std::string, long> ConstantsInC() {
   std::map<std::string, long> constants;
   for (std::size_t i = 0; i < ContractConstantCountInC; ++i) {
@@ -100,17 +88,40 @@ TEST(HeaderTest, EveryFactEqualsTheLibrarysInCAndInCxx) {
   }
 }
 
-TEST(HeaderTest, FunctionIndexesNameTheLibrarysRows) {
-  const std::map<std::string, long> inC = ConstantsInC();
-  ASSERT_EQ(std::size(kIndexes), uf::kFunctionCount);
-  for (const NamedIndex& entry : kIndexes) {
-    SCOPED_TRACE(entry.name);
-    ASSERT_GE(entry.index, 0);
-    ASSERT_LT(entry.index, static_cast<long>(uf::kFunctionCount));
-    const std::u16string prototype(uf::FunctionTable[entry.index].prototype);
-    const std::string name = std::string(entry.name).substr(2); // without "UF"
-    EXPECT_NE(prototype.find(u" " + std::u16string(name.begin(), name.end()) + u" ("), std::u16string::npos);
-    EXPECT_EQ(inC.at(entry.name), entry.index) << "as C compiles the header";
+// The header's function indexes as its text writes them, "UFName = index,"
+// one a line in the UFFunctionIndex enumeration.
+std::map<std::string, long> HeaderIndexes() {
+  std::ifstream file(DTSTRING_HEADER);
+  std::map<std::string, long> indexes;
+  bool inEnumeration = false;
+  for (std::string line; std::getline(file, line);) {
+    inEnumeration = line.rfind("enum UFFunctionIndex {", 0) == 0 || (inEnumeration && line != "};");
+    const std::size_t name = line.find("UF");
+    const std::size_t equals = line.find(" = ");
+    if (inEnumeration && name != std::string::npos && equals != std::string::npos) {
+      indexes[line.substr(name, equals - name)] = std::stol(line.substr(equals + 3));
+    }
+  }
+  return indexes;
+}
+
+// Each row of the function table has its index in the header, under its
+// name and at its place, and the header has no other (kFacts holds
+// UFFunctionCount, which counts them, as C and C++ compile it).
+TEST(HeaderTest, FunctionIndexesAreTheTablesRows) {
+  std::map<std::string, long> indexes = HeaderIndexes();
+  for (uint32_t index = 0; index < catalog::kFunctionCount; ++index) {
+    const std::string name = std::string("UF") + catalog::kFunctionNames[index];
+    const auto found = indexes.find(name);
+    EXPECT_TRUE(found != indexes.end() && found->second == static_cast<long>(index))
+        << "include/dtstring.h has no index " << name << " = " << index << " for the row of "
+        << catalog::kFunctionNames[index];
+    if (found != indexes.end()) {
+      indexes.erase(found);
+    }
+  }
+  for (const auto& [name, index] : indexes) {
+    ADD_FAILURE() << "include/dtstring.h has an index " << name << " = " << index << " that no row has";
   }
 }
 
@@ -120,9 +131,6 @@ TEST(HeaderTest, TheCTableCoversEveryConstant) {
   std::map<std::string, long> expected;
   for (const Expected& fact : kFacts) {
     expected[fact.name] = fact.header;
-  }
-  for (const NamedIndex& entry : kIndexes) {
-    expected[entry.name] = entry.index;
   }
   EXPECT_EQ(ConstantsInC(), expected);
 }

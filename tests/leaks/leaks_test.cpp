@@ -1,5 +1,5 @@
 // A host that loads the library for every report: load, start, read the
-// catalog, call each of the eight functions, switch to German, stop and
+// catalog, call each of the functions, switch to German, stop and
 // unload, 2,000 times in one process. Afterwards the process holds no more
 // heap than before (within 1 MB over all cycles, and the second half of the
 // cycles adding less than 32 bytes a cycle, so that even a small text lost

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "case_records.h"
 #include "catalog_functions.h"
+#include "function_cases.h"
 #include "library_calls.h"
 
 namespace {
@@ -91,53 +93,27 @@ TEST(CatalogTest, SecondRequestHandsOutTheSameCatalog) {
   EXPECT_EQ(std::vector<unsigned char>(entries, entries + arrayBefore.size()), arrayBefore);
 }
 
-// The index in each entry reaches the routine its prototype names: one
-// date-time text and one DateTime value tell the results apart.
+// The index in each entry reaches the routine its prototype names: the
+// call gives the results of that function's cases (function_cases.h).
 TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
-  enum class Result { Int32, Number, Text };
-  // What each function gives for the text or the DateTime below (the text
-  // result apart).
-  struct Probe {
-    uint32_t index;
-    double expected;
-  };
-  const Probe probes[] = {
-      {kDTSToDateW, 2453064},     {kDTSToTimeStringW, 0},       {kDTSToSecondsW, 4950725},
-      {kDTSToDateTimeW, 2453064}, {kDTSToTimeFieldW, 49507},    {kDateTimeToDate, 2451544},
-      {kDateTimeToTime, 3661},    {kDateTimeToSeconds, 366100},
-  };
-  ASSERT_EQ(std::size(probes), kFunctionCount);
   const auto* entries = LoadAt<const unsigned char*>(Library().getFunctionDefinitions(), 2);
-  for (const Probe& probe : probes) {
-    const uint32_t k = probe.index;
-    const Result result = WritesText(k)                 ? Result::Text
-                          : kResultKinds[k] == "Number" ? Result::Number
-                                                        : Result::Int32;
+  for (uint32_t k = 0; k < kFunctionCount; ++k) {
     SCOPED_TRACE(Printable(kPrototypes[k]));
     const unsigned char* entry = Entry(entries, k);
     ASSERT_TRUE(HoldsText(TextField(entry, 0), kPrototypes[k], 64));
-
-    HostCall call = host::LibraryCall(k);
-    if (TakesText(k)) {
-      call.AddText(u"2004/02/29 13:45:07.25");
-    } else {
-      call.AddDateTime(2451544, 3661);
-    }
-    if (result == Result::Text) {
-      call.ProvideOutputBuffer();
-    }
-    ASSERT_EQ(call.Call(LoadAt<uint32_t>(entry, 32)), host_layout::kStatusOk);
-    EXPECT_TRUE(harness::WroteOnlyResultOf(call, k));
-    switch (result) {
-    case Result::Int32:
-      EXPECT_EQ(call.ResultInt32(0), probe.expected);
-      break;
-    case Result::Number:
-      EXPECT_EQ(call.ResultNumber(), probe.expected);
-      break;
-    case Result::Text:
-      EXPECT_EQ(Printable(call.OutputText()), "13:45:07.25");
-      break;
+    for (const function_cases::Call& c : function_cases::CasesOf(kFunctionNames[k])) {
+      HostCall call = host::LibraryCall(k);
+      harness::AddCaseArgument(call, k, c);
+      if (WritesText(k)) {
+        call.ProvideOutputBuffer();
+      }
+      ASSERT_EQ(call.Call(LoadAt<uint32_t>(entry, 32)), host_layout::kStatusOk);
+      EXPECT_TRUE(harness::WroteOnlyResultOf(call, k));
+      const std::vector<unsigned char> area = call.ResultArea();
+      EXPECT_EQ(std::vector<unsigned char>(area.begin(),
+                                           area.begin() + static_cast<std::ptrdiff_t>(c.result.size())),
+                c.result);
+      EXPECT_EQ(WritesText(k) ? call.OutputText() : u"", c.resultText);
     }
   }
 }
@@ -145,7 +121,7 @@ TEST(CatalogTest, EachEntryIndexCallsTheFunctionItNames) {
 TEST(CatalogTest, CallFunctionBeyondTheCatalogAnswersArgumentMissingAndWritesNothing) {
   for (const uint32_t index : {uint32_t{kFunctionCount}, kFunctionCount + 1u, 255u, 0x10000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE("index " + std::to_string(index));
-    HostCall call = host::LibraryCall(index % 8);
+    HostCall call = host::LibraryCall(index % kFunctionCount);
     call.AddText(u"2004/02/29 13:45:07.25");
     call.ProvideOutputBuffer();
     EXPECT_EQ(call.Call(index), host_layout::kStatusArgumentMissing);

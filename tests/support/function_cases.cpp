@@ -1,6 +1,7 @@
 #include "function_cases.h"
 
 #include <climits>
+#include <type_traits>
 
 namespace function_cases {
 
@@ -135,5 +136,69 @@ const CaseTable<DateCase> kDateCases = Table(kDate);
 const CaseTable<TimePartCase> kTimePartCases = Table(kTimePart);
 const CaseTable<FieldCase> kFieldCases = Table(kField);
 const CaseTable<DateTimeCase> kDateTimeCases = Table(kDateTime);
+
+namespace {
+
+using Cases = std::vector<Call>;
+
+// A case's argument: its text, or the DateTime of a DateTime case.
+template <typename Case> Call Argument(const Case& c) {
+  if constexpr (std::is_same_v<Case, DateTimeCase>) {
+    return {nullptr, c.dayNumber, c.secondsOfDay, {}, u""};
+  } else {
+    return {c.text, 0, 0, {}, u""};
+  }
+}
+
+// Every case of a table as a call that gives the values of these columns
+// of its row, one after the other in the result area.
+template <auto& kTable, auto... kColumns> void From(Cases& cases) {
+  for (const auto& c : kTable) {
+    cases.push_back(Argument(c));
+    cases.back().result = ResultBytes(c.*kColumns...);
+  }
+}
+
+// The same for a String result: the text of the column.
+template <auto& kTable, auto kColumn> void Written(Cases& cases) {
+  for (const auto& c : kTable) {
+    cases.push_back(Argument(c));
+    cases.back().resultText = c.*kColumn;
+  }
+}
+
+template <void (*... kSources)(Cases&)> void Gather(Cases& cases) { (kSources(cases), ...); }
+
+// Each function's cases, by its name, gathered from the tables it has
+// columns in.
+struct FunctionCases {
+  std::string_view name;
+  void (*gather)(Cases& cases);
+};
+
+const FunctionCases kFunctionCases[] = {
+    {"DTSToDateW", Gather<From<kFull, &FullCase::date>, From<kDate, &DateCase::date>>},
+    {"DTSToTimeStringW",
+     Gather<Written<kFull, &FullCase::timeString>, Written<kTimePart, &TimePartCase::timeString>>},
+    {"DTSToSecondsW", Gather<From<kFull, &FullCase::hundredths>, From<kTimePart, &TimePartCase::hundredths>>},
+    {"DTSToDateTimeW", Gather<From<kFull, &FullCase::dateTimeDay, &FullCase::dateTimeSeconds>,
+                              From<kField, &FieldCase::day, &FieldCase::seconds>>},
+    {"DTSToTimeFieldW", Gather<From<kFull, &FullCase::timeField>, From<kField, &FieldCase::seconds>>},
+    {"DateTimeToDate", Gather<From<kDateTime, &DateTimeCase::dayNumber>>},
+    {"DateTimeToTime", Gather<From<kDateTime, &DateTimeCase::secondsOfDay>>},
+    {"DateTimeToSeconds", Gather<From<kDateTime, &DateTimeCase::hundredths>>},
+};
+
+} // namespace
+
+std::vector<Call> CasesOf(std::string_view name) {
+  std::vector<Call> cases;
+  for (const FunctionCases& function : kFunctionCases) {
+    if (function.name == name) {
+      function.gather(cases);
+    }
+  }
+  return cases;
+}
 
 } // namespace function_cases

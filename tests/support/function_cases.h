@@ -1,11 +1,15 @@
-// Cases of the eight formula functions as plain data: a text or DateTime
+// Cases of the formula functions as plain data: a text or DateTime
 // argument and the result each function gives for it. One table serves
 // every suite, whether it calls the routines directly or through the
-// built library's exports.
+// built library's exports; CasesOf gives a function's cases by its name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace function_cases {
 
@@ -63,6 +67,31 @@ struct DateTimeCase {
   double hundredths;
 };
 extern const CaseTable<DateTimeCase> kDateTimeCases;
+
+// One call of a function and its result: the text it takes, or else the
+// DateTime, and the bytes of the result area it writes, or else the text it
+// writes into the output buffer.
+struct Call {
+  const char16_t* text;
+  int32_t dayNumber;
+  int32_t secondsOfDay;
+  std::vector<unsigned char> result;
+  std::u16string resultText;
+};
+
+// The bytes of a result area that holds these values, one after the other.
+template <typename... Values> std::vector<unsigned char> ResultBytes(Values... values) {
+  std::vector<unsigned char> bytes;
+  for (const auto& [address, size] : {std::pair<const void*, std::size_t>{&values, sizeof values}...}) {
+    const auto* first = static_cast<const unsigned char*>(address);
+    bytes.insert(bytes.end(), first, first + size);
+  }
+  return bytes;
+}
+
+// The cases of the function of that name, from the tables above; none for
+// a name that has no case rows.
+std::vector<Call> CasesOf(std::string_view name);
 
 // The text of a time part cut after this many units by DTSToTimeStringW
 // (the host's 511-unit buffer less its terminator).

@@ -1,4 +1,4 @@
-// The eight formula functions called through UF12CallFunction as a host
+// The formula functions called through UF12CallFunction as a host
 // calls them, on either call path (call_path.h): records at every address
 // modulo 8, guarded, and every host byte outside the result checked
 // afterwards. Each call's reply holds its status and the first byte it
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "call_path.h"
+#include "case_records.h"
 #include "catalog_functions.h"
 #include "function_cases.h"
 #include "host_call_checks.h"
@@ -65,20 +66,11 @@ void PrintTo(const Reply& reply, std::ostream* out) {
   *out << ", text \"" << Printable(reply.text) << '"';
 }
 
-template <typename Value> std::vector<unsigned char> BytesOf(Value value) {
-  std::vector<unsigned char> bytes(sizeof value);
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
 // The replies of a call that succeeded and wrote its result alone.
-Reply Gives(int32_t value) { return {kStatusOk, "", BytesOf(value), u""}; }
-Reply Gives(double number) { return {kStatusOk, "", BytesOf(number), u""}; }
+Reply Gives(int32_t value) { return {kStatusOk, "", function_cases::ResultBytes(value), u""}; }
+Reply Gives(double number) { return {kStatusOk, "", function_cases::ResultBytes(number), u""}; }
 Reply GivesDateTime(int32_t dayNumber, int32_t secondsOfDay) {
-  std::vector<unsigned char> bytes = BytesOf(dayNumber);
-  const std::vector<unsigned char> seconds = BytesOf(secondsOfDay);
-  bytes.insert(bytes.end(), seconds.begin(), seconds.end());
-  return {kStatusOk, "", bytes, u""};
+  return {kStatusOk, "", function_cases::ResultBytes(dayNumber, secondsOfDay), u""};
 }
 Reply GivesText(std::u16string_view text) { return {kStatusOk, "", {}, std::u16string(text)}; }
 
@@ -102,56 +94,34 @@ Reply TextCall(uint32_t index, std::u16string_view text, std::size_t offset) {
   return Call(records, index);
 }
 
-Reply DateTimeCall(uint32_t index, int32_t dayNumber, int32_t secondsOfDay, std::size_t offset) {
+// Function `index` on a case's argument, the records at `offset`.
+Reply CaseCall(uint32_t index, const function_cases::Call& c, std::size_t offset) {
   HostCall records = call_path::Records(offset);
-  records.AddDateTime(dayNumber, secondsOfDay);
+  harness::AddCaseArgument(records, index, c);
   return Call(records, index);
 }
 
-std::string Trace(std::u16string_view text, std::size_t offset) {
-  return "text \"" + Printable(text) + "\" at offset " + std::to_string(offset);
+std::string Trace(const function_cases::Call& c, std::size_t offset) {
+  const std::string argument =
+      c.text != nullptr ? "text \"" + Printable(c.text) + "\""
+                        : "DateTime " + std::to_string(c.dayNumber) + ", " + std::to_string(c.secondsOfDay);
+  return argument + " at offset " + std::to_string(offset);
 }
 
-// Runs `check` on each case of a table at every record offset, the case's
-// text and the offset in the trace.
-template <typename Cases, typename Check> void AtEveryOffset(const Cases& cases, Check check) {
-  for (const auto& c : cases) {
-    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-      SCOPED_TRACE(Trace(c.text, offset));
-      check(c, offset);
+// Every function on each of its cases (function_cases.h) at every record
+// offset: the status, the result and nothing else written.
+TEST(FunctionCasesTest, EachFunctionGivesTheResultOfEveryCase) {
+  for (uint32_t index = 0; index < kFunctionCount; ++index) {
+    SCOPED_TRACE(kFunctionNames[index]);
+    const std::vector<function_cases::Call> cases = function_cases::CasesOf(kFunctionNames[index]);
+    EXPECT_FALSE(cases.empty()) << kFunctionNames[index] << " has no case rows (function_cases.cpp)";
+    for (const function_cases::Call& c : cases) {
+      for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+        SCOPED_TRACE(Trace(c, offset));
+        EXPECT_EQ(CaseCall(index, c, offset), (Reply{kStatusOk, "", c.result, c.resultText}));
+      }
     }
   }
-}
-
-TEST(StringFunctionsTest, FullLayoutTextsGiveEveryResult) {
-  AtEveryOffset(function_cases::kFullCases, [](const function_cases::FullCase& c, std::size_t offset) {
-    EXPECT_EQ(TextCall(kDTSToDateW, c.text, offset), Gives(c.date));
-    EXPECT_EQ(TextCall(kDTSToTimeStringW, c.text, offset), GivesText(c.timeString));
-    EXPECT_EQ(TextCall(kDTSToSecondsW, c.text, offset), Gives(c.hundredths));
-    EXPECT_EQ(TextCall(kDTSToDateTimeW, c.text, offset), GivesDateTime(c.dateTimeDay, c.dateTimeSeconds));
-    EXPECT_EQ(TextCall(kDTSToTimeFieldW, c.text, offset), Gives(c.timeField));
-  });
-}
-
-TEST(StringFunctionsTest, DateScanReadsYearMonthDayWithDefaults) {
-  AtEveryOffset(function_cases::kDateCases, [](const function_cases::DateCase& c, std::size_t offset) {
-    EXPECT_EQ(TextCall(kDTSToDateW, c.text, offset), Gives(c.date));
-  });
-}
-
-TEST(StringFunctionsTest, TimePartIsCopiedAndScannedFromPositionEleven) {
-  AtEveryOffset(function_cases::kTimePartCases,
-                [](const function_cases::TimePartCase& c, std::size_t offset) {
-                  EXPECT_EQ(TextCall(kDTSToTimeStringW, c.text, offset), GivesText(c.timeString));
-                  EXPECT_EQ(TextCall(kDTSToSecondsW, c.text, offset), Gives(c.hundredths));
-                });
-}
-
-TEST(StringFunctionsTest, FixedPositionFieldsAreReadOneByOne) {
-  AtEveryOffset(function_cases::kFieldCases, [](const function_cases::FieldCase& c, std::size_t offset) {
-    EXPECT_EQ(TextCall(kDTSToDateTimeW, c.text, offset), GivesDateTime(c.day, c.seconds));
-    EXPECT_EQ(TextCall(kDTSToTimeFieldW, c.text, offset), Gives(c.seconds));
-  });
 }
 
 // A time part of `length` units whose units differ from their neighbours,
@@ -183,18 +153,6 @@ TEST(StringFunctionsTest, LongTextsScanOnlyTheirLayout) {
   EXPECT_EQ(TextCall(kDTSToSecondsW, text, 1), Gives(4950725.0));
   EXPECT_EQ(TextCall(kDTSToDateTimeW, text, 1), GivesDateTime(2453064, 49507));
   EXPECT_EQ(TextCall(kDTSToTimeFieldW, text, 1), Gives(49507));
-}
-
-TEST(DateTimeFunctionsTest, ValueIsTakenApartUnchecked) {
-  for (const function_cases::DateTimeCase& c : function_cases::kDateTimeCases) {
-    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-      SCOPED_TRACE("DateTime " + std::to_string(c.dayNumber) + ", " + std::to_string(c.secondsOfDay) +
-                   " at offset " + std::to_string(offset));
-      EXPECT_EQ(DateTimeCall(kDateTimeToDate, c.dayNumber, c.secondsOfDay, offset), Gives(c.dayNumber));
-      EXPECT_EQ(DateTimeCall(kDateTimeToTime, c.dayNumber, c.secondsOfDay, offset), Gives(c.secondsOfDay));
-      EXPECT_EQ(DateTimeCall(kDateTimeToSeconds, c.dayNumber, c.secondsOfDay, offset), Gives(c.hundredths));
-    }
-  }
 }
 
 // Every function gets an output buffer, which none may touch.

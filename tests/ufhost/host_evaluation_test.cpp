@@ -2,9 +2,12 @@
 // the catalog it reads, and formulas with the lines it prints for them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "catalog_functions.h"
 #include "evaluator.h"
 #include "formula.h"
 #include "host_records.h"
@@ -139,13 +142,19 @@ protected:
 };
 LoadedLibrary* HostEvaluation::loaded_ = nullptr;
 
-TEST_F(HostEvaluation, CatalogListsTheEightFunctions) {
+// The listing names each function of the table at its index, with its
+// prototype and its template (all ASCII).
+TEST_F(HostEvaluation, CatalogListsEveryFunction) {
   const std::vector<CatalogEntry>& catalog = loaded_->Catalog();
-  ASSERT_EQ(catalog.size(), 8u);
+  ASSERT_EQ(catalog.size(), catalog::kFunctionCount);
   const std::string listing = FormatCatalog(catalog);
-  EXPECT_EQ(listing.substr(0, listing.find('\n', listing.find("template:"))),
-            "0  Date DTSToDateW (String)\n   template:    DTSToDateW (!)");
-  EXPECT_NE(listing.find("7  Number DateTimeToSeconds (dateTime)\n"), std::string::npos);
+  for (uint32_t index = 0; index < catalog::kFunctionCount; ++index) {
+    const std::u16string_view prototype = catalog::kPrototypes[index];
+    const std::u16string_view pattern = catalog::kTemplates[index];
+    const std::string entry = std::to_string(index) + "  " + std::string(prototype.begin(), prototype.end()) +
+                              "\n   template:    " + std::string(pattern.begin(), pattern.end()) + "\n";
+    EXPECT_NE(listing.find(entry), std::string::npos) << entry;
+  }
 }
 
 TEST_F(HostEvaluation, PrintsResultsByType) {
@@ -200,14 +209,21 @@ TEST_F(HostEvaluation, StringResultFillsTheHostBuffer) {
   EXPECT_EQ(Line(R"(DTSToTimeStringW("2004/02/29 )" + tail + "\")"), "\"" + tail.substr(0, 510) + "\"");
 }
 
+// The catalog's functions in its order, then the host's own DateTime.
+std::string KnownFunctions() {
+  std::string known;
+  for (const char* name : catalog::kFunctionNames) {
+    known += std::string(name) + ", ";
+  }
+  return known + "DateTime";
+}
+
 TEST_F(HostEvaluation, RefusesCallsItCannotMake) {
   const struct {
     const char* formula;
-    const char* error;
+    std::string error;
   } kCases[] = {
-      {"Nowhere(1)", "unknown function 'Nowhere'; known: DTSToDateW, DTSToTimeStringW, DTSToSecondsW, "
-                     "DTSToDateTimeW, DTSToTimeFieldW, DateTimeToDate, DateTimeToTime, DateTimeToSeconds, "
-                     "DateTime"},
+      {"Nowhere(1)", "unknown function 'Nowhere'; known: " + KnownFunctions()},
       {"DTSToDateW(1)", "DTSToDateW: argument 1 must be a String, not a Number"},
       {"DateTimeToDate(\"2004/02/29\")", "DateTimeToDate: argument 1 must be a DateTime, not a String"},
       {R"(DTSToDateW("a", "b"))", "DTSToDateW: takes 1 argument (String), got 2"},
