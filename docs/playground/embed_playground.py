@@ -5,20 +5,27 @@ Writes one self-contained page: the rendered reference with the
 playground's control in its element `<div id="playground"></div>` (or, when
 the reference has none, in a section "Try it" after the first heading),
 the playground's style in the head, and at the end of the body the library's
-WebAssembly module in base64 and the script that runs it. Nothing is loaded
-from elsewhere, and the same inputs give the same bytes.
+WebAssembly module in base64, the functions of the library's functions
+table as the script constant kFunctionTable, and the scripts that run it.
+Nothing is loaded from elsewhere, and the same inputs give the same bytes.
 
   embed_playground.py --page REFERENCE.html --module dtstring.wasm \
-      --control playground.html --style playground.css \
-      --script host_records.js --script playground.js --output functions.html
+      --functions function_table.inc --control playground.html \
+      --style playground.css --script host_records.js \
+      --script playground.js --output functions.html
 
 Each --script goes into its own script element, in the order given.
 """
 import argparse
 import base64
+import json
 import pathlib
 import re
 import sys
+
+# A row of the functions table:
+# DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)
+FUNCTION_ROW = re.compile(r"^DTSTRING_FUNCTION\((\d+), (\w+), (\w+), (\w+),", re.MULTILINE)
 
 PLACEHOLDER = re.compile(r'<div id="playground">\s*</div>')
 FIRST_HEADING_END = re.compile(r"</h1>\n?")
@@ -38,6 +45,16 @@ def with_placeholder(page):
     return page[:heading.end()] + section + page[heading.end():]
 
 
+def function_table(path):
+    """The script that gives each row of the functions table as
+    {index, name, kind, argument}, in the table's order."""
+    rows = [{"index": int(index), "name": name, "kind": kind, "argument": argument}
+            for index, name, kind, argument in FUNCTION_ROW.findall(read(path))]
+    if not rows:
+        sys.exit(f"embed_playground: {path} holds no function row")
+    return '"use strict";\nconst kFunctionTable = Object.freeze(' + json.dumps(rows, indent=1) + ");\n"
+
+
 def insert_before(page, marker, text):
     at = page.rfind(marker)
     if at == -1:
@@ -47,12 +64,12 @@ def insert_before(page, marker, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("page", "module", "control", "style", "output"):
+    for name in ("page", "module", "functions", "control", "style", "output"):
         parser.add_argument(f"--{name}", required=True)
     parser.add_argument("--script", required=True, action="append")
     args = parser.parse_args()
 
-    scripts = [read(path) for path in args.script]
+    scripts = [function_table(args.functions)] + [read(path) for path in args.script]
     if any("</script" in script.lower() for script in scripts):
         sys.exit("embed_playground: a script must not hold </script")
     module = base64.b64encode(pathlib.Path(args.module).read_bytes()).decode("ascii")

@@ -15,12 +15,16 @@
 "use strict";
 
 (function () {
+  // The library's functions, from its functions table (kFunctionTable,
+  // which the build writes into the page), each with the prototype its
+  // catalog entry gives the host.
+  const kFunctions = kFunctionTable.map((row) =>
+    Object.freeze({ ...row, prototype: `${row.kind} ${row.name} (${row.argument})` }));
   // The host's records, from host_records.js.
   const layout = kHostRecords;
   const kResultTextUnits = layout.UF_STRING_RESULT_UNITS; // terminator included
   const kInvocationBytes = layout.UF_INVOCATION_SIZE;
   const kNodeBytes = layout.UF_ARGUMENT_SIZE;
-  const kEntryBytes = layout.UF_CATALOG_ENTRY_SIZE;
   const kStatusNames = { 0: "UFStatusOk", 6: "UFStatusArgumentMissing", 7: "UFStatusNoMemCalc" };
   // What DTSTextReadings writes, one 32-bit value each, in its order: the
   // date scan of DTSToDateW (fields read, their values, where it ended and
@@ -181,7 +185,6 @@
         view.setUint8(this.node + i, 0);
       }
       this.storeAddress(view, this.invocation + layout.UF_INVOCATION_FIRST_ARGUMENT, this.node);
-      this.catalog = this.readCatalog();
       this.readingsBuffer = this.allocate(4 * kReadingNames.length);
     }
 
@@ -216,33 +219,6 @@
       return String.fromCharCode.apply(null, end === -1 ? units : units.subarray(0, end));
     }
 
-    // The catalog's entries up to the one with a null prototype, each as
-    // "Type Name (Argument)" taken apart, with its index to call.
-    readCatalog() {
-      const header = this.exports.UF12GetFunctionDefinitions();
-      const view = this.view();
-      const entries = view.getUint32(header + layout.UF_CATALOG_ENTRIES, true);
-      const functions = [];
-      for (let entry = entries; ; entry += kEntryBytes) {
-        const prototype = view.getUint32(entry + layout.UF_ENTRY_PROTOTYPE, true);
-        if (prototype === 0) {
-          break;
-        }
-        const text = this.readText(prototype, 200);
-        const parts = /^(\w+) (\w+) \((\w+)\)$/.exec(text);
-        if (parts !== null) {
-          functions.push({
-            prototype: text,
-            type: parts[1],
-            name: parts[2],
-            argument: parts[3],
-            index: view.getUint32(entry + layout.UF_ENTRY_FUNCTION_INDEX, true),
-          });
-        }
-      }
-      return functions;
-    }
-
     // Places `text` with its terminator in the module's memory.
     placeText(text) {
       const bytes = 2 * (text.length + 1);
@@ -261,13 +237,13 @@
       return this.textBuffer;
     }
 
-    // Calls function `entry` of the catalog with one argument node whose
+    // Calls function `entry` of the table with one argument node whose
     // value `storeArgument` writes; gives the status and the result read
     // as the entry's type.
     call(entry, storeArgument) {
       let view = this.view();
       const result = this.invocation + layout.UF_INVOCATION_RESULT_AREA;
-      if (entry.type === "String") {
+      if (entry.kind === "String") {
         this.storeAddress(view, result, this.output);
       } else {
         view.setFloat64(result, 0, true);
@@ -280,7 +256,7 @@
         day: view.getInt32(result + layout.UF_VALUE_DAY, true),
         seconds: view.getInt32(result + layout.UF_VALUE_SECONDS, true),
         number: view.getFloat64(result, true),
-        text: entry.type === "String" ? this.readText(this.output, kResultTextUnits) : "",
+        text: entry.kind === "String" ? this.readText(this.output, kResultTextUnits) : "",
       };
     }
 
@@ -310,7 +286,7 @@
     if (outcome.status !== 0) {
       return { text: kStatusNames[outcome.status] || `status ${outcome.status}`, invalid: true };
     }
-    return formatValue(entry.type, outcome);
+    return formatValue(entry.kind, outcome);
   }
 
   function cell(tag, content) {
@@ -552,9 +528,13 @@
          : marks.some((marked) => marked.mark === kLookAgain) ? kLookAgain : null;
   }
 
-  // The marks of each shown value of a line, in the order of `names`.
+  // The marks of each shown value of a line, in the order of `names`; a
+  // function the marks know nothing of shows its value unmarked.
   function cellMarks(names, marks) {
     return names.map((name) => {
+      if (marks[name] === undefined && name !== "DTSToDateTimeW") {
+        return { mark: null, reason: "" };
+      }
       if (name !== "DTSToDateTimeW") {
         return partMark(marks[name]);
       }
@@ -843,7 +823,7 @@
     } else {
       const values = entries.map((entry) => outcomeText(entry, library.callWithDateTime(entry, day, seconds)));
       const marks = entries.map((entry, i) =>
-        values[i].invalid ? { mark: kInvalid, reason: kDateTimeReasons[entry.type] } : { mark: null, reason: "" }
+        values[i].invalid ? { mark: kInvalid, reason: kDateTimeReasons[entry.kind] } : { mark: null, reason: "" }
       );
       row = rowMarkup(`DateTime(${day}, ${seconds})`, names, values, marks);
     }
@@ -883,8 +863,8 @@
     };
     const { instance } = await WebAssembly.instantiate(decodeModule(moduleElement.textContent), {});
     const library = new Library(instance);
-    const textEntries = library.catalog.filter((entry) => entry.argument === "String");
-    const dateTimeEntries = library.catalog.filter((entry) => entry.argument === "dateTime");
+    const textEntries = kFunctions.filter((entry) => entry.argument === "String");
+    const dateTimeEntries = kFunctions.filter((entry) => entry.argument === "dateTime");
     addHeadings(elements.results, textEntries);
     addHeadings(elements.dateTime, dateTimeEntries);
 

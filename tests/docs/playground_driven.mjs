@@ -8,7 +8,8 @@
 // critical violation; screenshots of the playground at 390 and 1280 px.
 //
 //   node playground_driven.mjs --page functions.html --ufhost ufhost
-//        --chromium chromium --cases designer_column.json --screenshots DIR
+//        --chromium chromium --functions function_table.inc
+//        --cases designer_column.json --screenshots DIR
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
 import { mkdirSync, readFileSync } from "node:fs";
@@ -32,11 +33,15 @@ const { values: args } = parseArgs({
     page: { type: "string" },
     ufhost: { type: "string" },
     chromium: { type: "string" },
+    functions: { type: "string" },
     cases: { type: "string" },
     screenshots: { type: "string" },
   },
 });
-const kFunctions = ["DTSToDateW", "DTSToTimeStringW", "DTSToSecondsW", "DTSToDateTimeW", "DTSToTimeFieldW"];
+// The string functions, from the rows of the library's functions table:
+// DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)
+const kFunctions = [...readFileSync(args.functions, "utf8").matchAll(/^DTSTRING_FUNCTION\(\d+, (\w+), \w+, (\w+),/gm)]
+  .filter((row) => row[2] === "String").map((row) => row[1]);
 const kWidths = [320, 360, 390, 600, 768, 960, 1024, 1280, 1920];
 const kMaxTabs = 400;
 const cases = JSON.parse(readFileSync(args.cases, "utf8"));
