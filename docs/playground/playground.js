@@ -880,9 +880,12 @@
     }
     update();
     showDateTime(library, dateTimeEntries, elements);
-    const measure = () =>
-      document.documentElement.style.setProperty(
-        "--playground-page-width", `${document.documentElement.clientWidth}px`);
+    // The width the page last laid itself out for stands in data-laid-out.
+    const measure = () => {
+      const width = document.documentElement.clientWidth;
+      document.documentElement.style.setProperty("--playground-page-width", `${width}px`);
+      control.dataset.laidOut = String(width);
+    };
     measure();
     window.addEventListener("resize", measure);
     control.hidden = false;

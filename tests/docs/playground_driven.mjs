@@ -47,6 +47,12 @@ const kMaxTabs = 400;
 const cases = JSON.parse(readFileSync(args.cases, "utf8"));
 const lines = cases.lines.map((entry) => entry.text);
 
+// Every wait is for its condition, up to a deadline that grows with
+// DTSTRING_TEST_TIME_SCALE (default 1) for a slower or busier machine; a
+// wait that ends without its condition is a failure of its own.
+const kTimeScale = Number(process.env.DTSTRING_TEST_TIME_SCALE) || 1;
+const kDeadlineMs = 60000 * kTimeScale;
+
 let failures = 0;
 function check(what, ok, detail = "") {
   if (!ok) {
@@ -86,7 +92,33 @@ const browser = await puppeteer.launch({ executablePath: args.chromium, headless
 await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write",
                                                                    "clipboard-sanitized-write"]);
 
-const ready = (tab) => tab.waitForSelector("#playground-control[data-ready]", { timeout: 20000 });
+const ready = (tab) => tab.waitForSelector("#playground-control[data-ready]", { timeout: kDeadlineMs });
+
+async function waitUntil(what, waiting) {
+  try {
+    await waiting;
+    return true;
+  } catch (error) {
+    check(what, false, error.message);
+    return false;
+  }
+}
+
+// Waits until the results show a row for each of `texts`, in order, as
+// their quoted texts.
+const showsRows = (tab, texts) =>
+  waitUntil(`the results show the ${texts.length} lines`,
+            tab.waitForFunction((wanted) => {
+              const shown = [...document.querySelectorAll("#playground-results tbody th")].map((th) => th.textContent);
+              return shown.join("\n") === wanted.join("\n");
+            }, { timeout: kDeadlineMs }, texts.map(literal)));
+
+// Waits until the window's scroll position holds still over two frames.
+const scrollSettles = (tab) =>
+  tab.waitForFunction(() => new Promise((resolve) => {
+    const y = window.scrollY;
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(window.scrollY === y)));
+  }), { timeout: kDeadlineMs });
 
 // Every result row as the page shows it: the text, and each cell's value,
 // mark and reason.
@@ -133,8 +165,7 @@ try {
   const tabs = await pressTabUntil(tab, "#playground-lines");
   check("the keyboard reaches the text box", tabs > 0);
   await paste(tab, lines.join("\r\n") + "\r\n");
-  await tab.waitForFunction((n) => document.querySelector("#playground-results").dataset.lines === String(n),
-                            { timeout: 5000 }, lines.length).catch(() => {});
+  await showsRows(tab, lines);
   const rows = await shownRows(tab, "playground-results");
   check("the page shows a row for each pasted line", rows.length === lines.length, `${rows.length} rows`);
   rows.forEach((row, number) => {
@@ -180,7 +211,9 @@ try {
 
   // The results copied as tab-separated text.
   await tab.click("#playground-copy");
-  await tab.waitForFunction(() => document.getElementById("playground-copy-status").textContent !== "");
+  await waitUntil("the copy reports itself",
+                  tab.waitForFunction(() => document.getElementById("playground-copy-status").textContent !== "",
+                                      { timeout: kDeadlineMs }));
   const copied = await tab.evaluate(() => navigator.clipboard.readText());
   const copiedRows = copied.split("\r\n").slice(0, -1).map((row) => row.split("\t"));
   check("the copy holds a heading and a row for each line", copiedRows.length === lines.length + 1,
@@ -204,7 +237,7 @@ try {
       });
       if (!seen) {
         await tab.keyboard.press("PageDown");
-        await new Promise((resolve) => setTimeout(resolve, 60)); // the scroll may be animated
+        await scrollSettles(tab); // the scroll may be animated
       }
     }
     check(`the keyboard brings the last row of ${region} on screen`, seen);
@@ -213,20 +246,22 @@ try {
   // Rows of a spreadsheet: the second column read.
   await tab.focus("#playground-lines");
   await paste(tab, cases.spreadsheet.map((row) => row.join("\t")).join("\r\n") + "\r\n");
-  await tab.waitForSelector("#playground-column-choice:not([hidden])", { timeout: 5000 }).catch(() => {});
+  await waitUntil("the column choice shows",
+                  tab.waitForSelector("#playground-column-choice:not([hidden])", { timeout: kDeadlineMs }));
   await tab.select("#playground-column", "1");
-  const sheetRows = await shownRows(tab, "playground-results");
-  check("a spreadsheet's chosen column is read",
-        sheetRows.map((row) => row.text).join("|") === cases.spreadsheet.map((row) => literal(row[1])).join("|"),
-        sheetRows.map((row) => row.text).join("|"));
+  await showsRows(tab, cases.spreadsheet.map((row) => row[1]));
 
   // Every width: the page never scrolls sideways; on a narrow screen every
   // marked cell lies within it; on a wide one the results take the
   // window's width and no value wraps.
   await tab.focus("#playground-lines");
   await paste(tab, lines.join("\r\n") + "\r\n");
+  await showsRows(tab, lines);
   for (const width of kWidths) {
     await tab.setViewport({ width: width, height: 900 });
+    await waitUntil(`at ${width} px the page lays itself out for the window's width`,
+                    tab.waitForFunction(() => document.getElementById("playground-control").dataset.laidOut ===
+                                          String(document.documentElement.clientWidth), { timeout: kDeadlineMs }));
     const layout = await tab.evaluate(() => {
       const marks = [...document.querySelectorAll("#playground-results td[data-mark]")];
       const parts = [...document.querySelectorAll("#playground-results .part")];
@@ -282,8 +317,8 @@ try {
     await shot.setViewport({ width: width, height: height });
     await shot.goto(address);
     await ready(shot);
-    await shot.waitForFunction(() => window.scrollY > 0, { timeout: 5000 }).catch(() => {});
-    check(`at ${width} px the page scrolls to the playground`, await shot.evaluate(() => window.scrollY > 0));
+    await waitUntil(`at ${width} px the page scrolls to the playground`,
+                    shot.waitForFunction(() => window.scrollY > 0, { timeout: kDeadlineMs }));
     const file = path.join(args.screenshots, `playground-${width}.png`);
     await shot.screenshot({ path: file });
     console.log(`screenshot: ${file}`);
