@@ -6,7 +6,10 @@ playground's control in its element `<div id="playground"></div>` (or, when
 the reference has none, in a section "Try it" after the first heading),
 the playground's style in the head, and at the end of the body the library's
 WebAssembly module in base64, the functions of the library's functions
-table as the script constant kFunctionTable, and the scripts that run it.
+table as the script constant kFunctionTable, the causes the reference
+names in its table of what a mark names (each cell <span id="cause-ID">
+WORDS</span>, in the table's order) as kCauseTable, and the scripts that
+run it.
 Nothing is loaded from elsewhere, and the same inputs give the same bytes.
 
   embed_playground.py --page REFERENCE.html --module dtstring.wasm \
@@ -18,6 +21,7 @@ Each --script goes into its own script element, in the order given.
 """
 import argparse
 import base64
+import html
 import json
 import pathlib
 import re
@@ -26,6 +30,7 @@ import sys
 # A row of the functions table:
 # DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)
 FUNCTION_ROW = re.compile(r"^DTSTRING_FUNCTION\((\d+), (\w+), (\w+), (\w+),", re.MULTILINE)
+CAUSE = re.compile(r'<span id="cause-([a-z0-9-]+)">([^<]+)</span>')
 
 PLACEHOLDER = re.compile(r'<div id="playground">\s*</div>')
 FIRST_HEADING_END = re.compile(r"</h1>\n?")
@@ -45,14 +50,19 @@ def with_placeholder(page):
     return page[:heading.end()] + section + page[heading.end():]
 
 
-def function_table(path):
+def tables(functions, page):
     """The script that gives each row of the functions table as
-    {index, name, kind, argument}, in the table's order."""
+    {index, name, kind, argument} and each cause of the page as
+    {id, words}, in their tables' order."""
     rows = [{"index": int(index), "name": name, "kind": kind, "argument": argument}
-            for index, name, kind, argument in FUNCTION_ROW.findall(read(path))]
+            for index, name, kind, argument in FUNCTION_ROW.findall(read(functions))]
     if not rows:
-        sys.exit(f"embed_playground: {path} holds no function row")
-    return '"use strict";\nconst kFunctionTable = Object.freeze(' + json.dumps(rows, indent=1) + ");\n"
+        sys.exit(f"embed_playground: {functions} holds no function row")
+    causes = [{"id": cause, "words": html.unescape(words)} for cause, words in CAUSE.findall(page)]
+    if not causes:
+        sys.exit("embed_playground: the page names no cause")
+    return ('"use strict";\nconst kFunctionTable = Object.freeze(' + json.dumps(rows, indent=1) + ");\n"
+            + "const kCauseTable = Object.freeze(" + json.dumps(causes, indent=1, ensure_ascii=False) + ");\n")
 
 
 def insert_before(page, marker, text):
@@ -69,12 +79,13 @@ def main():
     parser.add_argument("--script", required=True, action="append")
     args = parser.parse_args()
 
-    scripts = [function_table(args.functions)] + [read(path) for path in args.script]
+    reference = read(args.page)
+    scripts = [tables(args.functions, reference)] + [read(path) for path in args.script]
     if any("</script" in script.lower() for script in scripts):
         sys.exit("embed_playground: a script must not hold </script")
     module = base64.b64encode(pathlib.Path(args.module).read_bytes()).decode("ascii")
 
-    page = with_placeholder(read(args.page))
+    page = with_placeholder(reference)
     page = PLACEHOLDER.sub(lambda _: '<div id="playground">\n' + read(args.control) + "</div>", page, count=1)
     page = insert_before(page, "</head>", "<style>\n" + read(args.style) + "</style>\n")
     page = insert_before(page, "</body>",
