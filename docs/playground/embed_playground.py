@@ -18,10 +18,16 @@ Nothing is loaded from elsewhere, and the same inputs give the same bytes.
       --script playground.js --output functions.html
 
 Each --script goes into its own script element, in the order given.
+
+The reference's own tables get what a narrow screen needs to show them
+as cards without breaking a word: the class reference-table, each cell
+the heading of its column as data-label, and a break opportunity (<wbr>)
+at the capitals of a name such as DTSToDateW (DTS, To, Date, W).
 """
 import argparse
 import base64
 import html
+import itertools
 import json
 import pathlib
 import re
@@ -65,6 +71,42 @@ def tables(functions, page):
             + "const kCauseTable = Object.freeze(" + json.dumps(causes, indent=1, ensure_ascii=False) + ");\n")
 
 
+TABLE = re.compile(r"<table>(.*?)</table>", re.DOTALL)
+CELL = re.compile(r"<(t[hd])((?: [^>]*)?)>(.*?)</t[hd]>", re.DOTALL)
+ROW = re.compile(r"<tr>(.*?)</tr>", re.DOTALL)
+TAG = re.compile(r"(<[^>]*>)")
+# Between a lower-case letter and a capital, and before the last capital
+# of a run that a lower-case letter follows (DTS|To).
+CAPITALS = re.compile(r"(?<=[a-z])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])")
+
+
+def with_name_breaks(cell):
+    """The cell's markup with <wbr> at the capitals of its words, in its
+    text alone (never in a tag or an entity)."""
+    return "".join(part if part.startswith("<") else CAPITALS.sub("<wbr>", part) for part in TAG.split(cell))
+
+
+def labelled_table(table):
+    """A table of the reference with each body cell labelled by the
+    heading of its column, and name breaks in every cell."""
+    rows = ROW.findall(table)
+    headings = [html.unescape(TAG.sub("", content)) for _, _, content in CELL.findall(rows[0])] if rows else []
+
+    def row(match):
+        cells = itertools.count()
+
+        def cell(found):
+            tag, attributes, content = found.groups()
+            column = next(cells)
+            if tag == "td" and column < len(headings):
+                attributes += f' data-label="{html.escape(headings[column], quote=True)}"'
+            return f"<{tag}{attributes}>{with_name_breaks(content)}</{tag}>"
+
+        return "<tr>" + CELL.sub(cell, match.group(1)) + "</tr>"
+
+    return '<table class="reference-table">' + ROW.sub(row, table) + "</table>"
+
+
 def insert_before(page, marker, text):
     at = page.rfind(marker)
     if at == -1:
@@ -79,13 +121,13 @@ def main():
     parser.add_argument("--script", required=True, action="append")
     args = parser.parse_args()
 
-    reference = read(args.page)
-    scripts = [tables(args.functions, reference)] + [read(path) for path in args.script]
+    rendered = read(args.page)
+    scripts = [tables(args.functions, rendered)] + [read(path) for path in args.script]
     if any("</script" in script.lower() for script in scripts):
         sys.exit("embed_playground: a script must not hold </script")
     module = base64.b64encode(pathlib.Path(args.module).read_bytes()).decode("ascii")
 
-    page = with_placeholder(reference)
+    page = with_placeholder(TABLE.sub(lambda table: labelled_table(table.group(1)), rendered))
     page = PLACEHOLDER.sub(lambda _: '<div id="playground">\n' + read(args.control) + "</div>", page, count=1)
     page = insert_before(page, "</head>", "<style>\n" + read(args.style) + "</style>\n")
     page = insert_before(page, "</body>",

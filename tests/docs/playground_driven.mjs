@@ -285,6 +285,14 @@ async function checkWidths(tab, what) {
       });
       const cut = [...document.querySelectorAll("#playground .playground-scroll, #playground tbody td, #playground tbody th")]
         .filter((box) => box.scrollWidth > box.clientWidth + 1);
+      // The reference's own tables break lines only where the text lets
+      // them (white space, a hyphen, a name's capitals), and fit.
+      const broken = [...document.querySelectorAll(".reference-table tbody td")].filter((cell) => {
+        const style = getComputedStyle(cell);
+        const box = cell.getBoundingClientRect();
+        return style.overflowWrap !== "normal" || style.wordBreak !== "normal" ||
+          cell.scrollWidth > cell.clientWidth + 1 || box.left < -0.5 || box.right > window_ + 0.5;
+      });
       const parts = [...document.querySelectorAll("#playground-results .part")];
       const lineHeight = parseFloat(getComputedStyle(parts[0]).lineHeight) || 20;
       const name = (element) => `${element.tagName.toLowerCase()}.${element.className} "${element.textContent.slice(0, 40)}"`;
@@ -293,6 +301,7 @@ async function checkWidths(tab, what) {
         width: window.innerWidth,
         outside: outside.map(name),
         cut: cut.map(name),
+        broken: broken.map(name),
         wrapped: parts.filter((part) => part.getBoundingClientRect().height > 1.5 * lineHeight).length,
         resultsWidth: document.querySelector("#playground .playground-wide").getBoundingClientRect().width,
         textWidth: document.querySelector("#playground").getBoundingClientRect().width,
@@ -304,6 +313,8 @@ async function checkWidths(tab, what) {
           `${layout.outside.length} beyond it, first ${layout.outside[0]}`);
     check(`${what}: at ${width} px no box's content is cut`, layout.cut.length === 0,
           `${layout.cut.length} cut, first ${layout.cut[0]}`);
+    check(`${what}: at ${width} px the reference's tables fit and break no word`, layout.broken.length === 0,
+          `${layout.broken.length} cells, first ${layout.broken[0]}`);
     if (width >= 1280) {
       check(`${what}: at ${width} px the results are wider than the text column`,
             layout.resultsWidth > layout.textWidth, `${layout.resultsWidth} px in a column of ${layout.textWidth}`);
