@@ -754,12 +754,11 @@
   // with kDatePrefix joined in front. `use` tells which function's part a
   // line takes; `parts` names the parts that can read a line.
   const kJoined = `, with ${quoteText(kDatePrefix)} joined in front of the text`;
-  const kDateFormulas = {
-    what: "date",
-    parts: ["scan", "fixed"],
-    formulas: [
-      { words: "DTSToDateW(text)", use: () => "scan" },
-      { words: "DateTimeToDate(DTSToDateTimeW(text))", use: () => "fixed" },
+  const single = (part, words) => ({ part: part, words: words, use: () => part });
+  const formulaSet = (what, singles, mixed) =>
+    ({ what: what, parts: singles.map((formula) => formula.part), formulas: singles.concat(mixed) });
+  const kDateFormulas = formulaSet(
+    "date", [single("scan", "DTSToDateW(text)"), single("fixed", "DateTimeToDate(DTSToDateTimeW(text))")], [
       {
         words: "DTSToDateW(text) where the text, after any white space, begins with a year of one to four " +
           "characters (a sign counted) and a /; else DateTimeToDate(DTSToDateTimeW(text))",
@@ -770,24 +769,18 @@
           "a separator, two digits, a separator, two digits: 2024/03/15, 2024-03-15); else DTSToDateW(text)",
         use: (line) => (/^[0-9]{4}[^0-9][0-9]{2}[^0-9][0-9]{2}/.test(line) ? "fixed" : "scan"),
       },
-    ],
-  };
-  const kTimeFormulas = {
-    what: "time",
-    parts: ["field", "seconds"],
-    formulas: [
-      { words: "DTSToTimeFieldW(text)", use: () => "field" },
-      { words: "DTSToSecondsW(text), in hundredths of a second, unchecked", use: () => "seconds" },
-    ],
-  };
+    ]);
+  const kTimeFormulas = formulaSet(
+    "time", [single("field", "DTSToTimeFieldW(text)"),
+             single("seconds", "DTSToSecondsW(text), in hundredths of a second, unchecked")], []);
   const kRecipeFormulas = {
-    what: "time",
-    parts: kTimeFormulas.parts,
+    ...kTimeFormulas,
     formulas: kTimeFormulas.formulas.map((formula) => ({ ...formula, words: formula.words + kJoined })),
   };
+  // The formula of each part alone.
   const kPartFormulas = Object.fromEntries(
-    [kDateFormulas, kTimeFormulas].flatMap((set) => set.formulas.slice(0, set.parts.length))
-      .map((formula) => [formula.use(""), formula.words]));
+    kDateFormulas.formulas.concat(kTimeFormulas.formulas).filter((formula) => formula.part !== undefined)
+      .map((formula) => [formula.part, formula.words]));
 
   // A part that reads its line: a valid value without a mark.
   const readsWell = (part) => !part.shown.invalid && part.marked.mark === null;
