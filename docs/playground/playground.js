@@ -5,8 +5,10 @@
 // each result as the host program ufhost prints it. A result that is a
 // valid value but not what the text says is marked "look again" with the
 // reason, told from what the library's own readers took from the text
-// (the module's DTSTextReadings); under the table the page names the
-// formula that reads the date of every line.
+// (the module's DTSTextReadings) and beginning with its cause in the
+// reference's words; under the table the page names the formula that
+// reads the date of the most lines and the function for their time, or,
+// for a column of times alone, the formula that joins a date in front.
 //
 // Lines come from the text area or from the page's address:
 // functions.html?try=TEXT&try=TEXT opens with those texts. Lines pasted
