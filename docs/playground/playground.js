@@ -368,6 +368,7 @@
     const yearDigits = r.dateRead >= 1 ? (yearText.match(/[0-9]/g) || []).length : 0;
     const empty = !/[^ \t\n\v\f\r]/.test(line);
     const leadingSpace = !empty && isScanSpace(line[0]);
+    const field = lettered(line);
     // A time alone: no whole date, and with a date joined in front the
     // time scan reads hours and minutes and leaves no more than an AM or
     // PM and white space.
@@ -385,7 +386,7 @@
       "day-first": yearDigits > 0 && yearDigits <= 2 && kDayFirst.test(line),
       "two-digit-year": yearDigits > 0 && yearDigits <= 2 && kShortYearFirst.test(line),
       "five-digit-year": yearDigits === 4 && /[0-9]/.test(line[r.yearEnd] || ""),
-      "letter": lettered(line) !== undefined,
+      "letter": field !== undefined,
       "dashes": r.dateRead === 1 && yearDigits === 4 && next === "-",
       "missing-zero": shift < 0 && !leadingSpace,
       "longer-date": shift > 0 && !leadingSpace,
@@ -402,7 +403,7 @@
       timeOnly: timeOnly,
       meridiem: meridiem === null ? null : meridiem[1].toUpperCase() === "P" ? "PM" : "AM",
       meridiemText: meridiem === null ? "" : meridiem[0].replace(/^[0-9]*[ \t]*/, ""),
-      field: lettered(line),
+      field: field,
       has: (cause) => holds[cause] === true,
       // The first of `causes` that holds for the line, in the table's
       // order, else `fallback`.
