@@ -6,8 +6,10 @@
 # (lowercase, spaces as dashes, other punctuation dropped), so a link such
 # as functions.md#dtstodatew leads to the same heading on GitHub and in
 # functions.html. The line under the title names the library's version.
-# Examples wrap rather than scroll, and at a phone's width the tables'
-# cells break long words, so that the page never scrolls sideways.
+# Examples wrap rather than scroll, and at a phone's width each row of a
+# table stands as a card, each cell under its column's heading (the
+# data-label that the page's post-processing gives it), so that the page
+# never scrolls sideways and no word breaks but at a name's capitals.
 #
 #   cmake -DCMARK_GFM=cmark-gfm -DVERSION=1.2.0 -DINPUT=functions.md
 #         -DOUTPUT=functions.html -P render_html.cmake
@@ -73,10 +75,20 @@ pre code { padding: 0; }
 table { border-collapse: collapse; margin: 1em 0; }
 th, td { border: 1px solid #ccc; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }
 th { background: #f3f3f3; }
-td code { overflow-wrap: anywhere; }
 @media (max-width: 40em) {
   body { margin: 1em auto; }
-  th, td { overflow-wrap: anywhere; padding: 0.3em; }
+}
+/* A table of the reference's own (class reference-table, which the page's
+   post-processing gives it) stacks its rows as cards up to the body's
+   own width, below which the widest of them would not fit. */
+@media (max-width: 56em) {
+  .reference-table, .reference-table thead, .reference-table tbody, .reference-table tr, .reference-table td {
+    display: block; }
+  .reference-table thead { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); }
+  .reference-table tr { border: 1px solid #ccc; margin: 0.6em 0; }
+  .reference-table td { border: 0; border-top: 1px solid #e4e4e4; padding: 0.3em; }
+  .reference-table td:first-child { border-top: 0; background: #f3f3f3; }
+  .reference-table td[data-label]::before { content: attr(data-label); display: block; font-size: 0.85em; color: #444; }
 }
 @media print {
   body { max-width: none; margin: 0; padding: 0; }

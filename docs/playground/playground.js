@@ -5,8 +5,10 @@
 // each result as the host program ufhost prints it. A result that is a
 // valid value but not what the text says is marked "look again" with the
 // reason, told from what the library's own readers took from the text
-// (the module's DTSTextReadings); under the table the page names the
-// formula that reads the date of every line.
+// (the module's DTSTextReadings) and beginning with its cause in the
+// reference's words; under the table the page names the formula that
+// reads the date of the most lines and the function for their time, or,
+// for a column of times alone, the formula that joins a date in front.
 //
 // Lines come from the text area or from the page's address:
 // functions.html?try=TEXT&try=TEXT opens with those texts. Lines pasted
@@ -15,12 +17,16 @@
 "use strict";
 
 (function () {
+  // The library's functions, from its functions table (kFunctionTable,
+  // which the build writes into the page), each with the prototype its
+  // catalog entry gives the host.
+  const kFunctions = kFunctionTable.map((row) =>
+    Object.freeze({ ...row, prototype: `${row.kind} ${row.name} (${row.argument})` }));
   // The host's records, from host_records.js.
   const layout = kHostRecords;
   const kResultTextUnits = layout.UF_STRING_RESULT_UNITS; // terminator included
   const kInvocationBytes = layout.UF_INVOCATION_SIZE;
   const kNodeBytes = layout.UF_ARGUMENT_SIZE;
-  const kEntryBytes = layout.UF_CATALOG_ENTRY_SIZE;
   const kStatusNames = { 0: "UFStatusOk", 6: "UFStatusArgumentMissing", 7: "UFStatusNoMemCalc" };
   // What DTSTextReadings writes, one 32-bit value each, in its order: the
   // date scan of DTSToDateW (fields read, their values, where it ended and
@@ -153,7 +159,7 @@
       case "Number":
         return formatNumber(value.number);
       default:
-        return { text: quoteText(value.text), invalid: false };
+        return { text: quoteText(value.text), invalid: false, wraps: true };
     }
   }
 
@@ -181,7 +187,6 @@
         view.setUint8(this.node + i, 0);
       }
       this.storeAddress(view, this.invocation + layout.UF_INVOCATION_FIRST_ARGUMENT, this.node);
-      this.catalog = this.readCatalog();
       this.readingsBuffer = this.allocate(4 * kReadingNames.length);
     }
 
@@ -216,33 +221,6 @@
       return String.fromCharCode.apply(null, end === -1 ? units : units.subarray(0, end));
     }
 
-    // The catalog's entries up to the one with a null prototype, each as
-    // "Type Name (Argument)" taken apart, with its index to call.
-    readCatalog() {
-      const header = this.exports.UF12GetFunctionDefinitions();
-      const view = this.view();
-      const entries = view.getUint32(header + layout.UF_CATALOG_ENTRIES, true);
-      const functions = [];
-      for (let entry = entries; ; entry += kEntryBytes) {
-        const prototype = view.getUint32(entry + layout.UF_ENTRY_PROTOTYPE, true);
-        if (prototype === 0) {
-          break;
-        }
-        const text = this.readText(prototype, 200);
-        const parts = /^(\w+) (\w+) \((\w+)\)$/.exec(text);
-        if (parts !== null) {
-          functions.push({
-            prototype: text,
-            type: parts[1],
-            name: parts[2],
-            argument: parts[3],
-            index: view.getUint32(entry + layout.UF_ENTRY_FUNCTION_INDEX, true),
-          });
-        }
-      }
-      return functions;
-    }
-
     // Places `text` with its terminator in the module's memory.
     placeText(text) {
       const bytes = 2 * (text.length + 1);
@@ -261,13 +239,13 @@
       return this.textBuffer;
     }
 
-    // Calls function `entry` of the catalog with one argument node whose
+    // Calls function `entry` of the table with one argument node whose
     // value `storeArgument` writes; gives the status and the result read
     // as the entry's type.
     call(entry, storeArgument) {
       let view = this.view();
       const result = this.invocation + layout.UF_INVOCATION_RESULT_AREA;
-      if (entry.type === "String") {
+      if (entry.kind === "String") {
         this.storeAddress(view, result, this.output);
       } else {
         view.setFloat64(result, 0, true);
@@ -280,7 +258,7 @@
         day: view.getInt32(result + layout.UF_VALUE_DAY, true),
         seconds: view.getInt32(result + layout.UF_VALUE_SECONDS, true),
         number: view.getFloat64(result, true),
-        text: entry.type === "String" ? this.readText(this.output, kResultTextUnits) : "",
+        text: entry.kind === "String" ? this.readText(this.output, kResultTextUnits) : "",
       };
     }
 
@@ -310,7 +288,7 @@
     if (outcome.status !== 0) {
       return { text: kStatusNames[outcome.status] || `status ${outcome.status}`, invalid: true };
     }
-    return formatValue(entry.type, outcome);
+    return formatValue(entry.kind, outcome);
   }
 
   function cell(tag, content) {
@@ -337,14 +315,44 @@
   const isScanSpace = (unit) => unit !== undefined && kScanSpace.test(unit);
   const kDateLayoutUnits = 10; // "YYYY/MM/DD"
   const kTimePartStart = 11;
-  const kFallbackDay = 1721423; // 1 January of the year 1, DTSToDateW's date of a text it cannot read
+  // What the reference's recipe for a time alone joins in front of it, so
+  // that the time stands at position 11.
+  const kDatePrefix = "0000/00/00 ";
   const kMonthNames = ["January", "February", "March", "April", "May", "June", "July", "August", "September",
                        "October", "November", "December"];
 
   const yearWritten = (year) => (year < 0 ? "-" + padded(-year, 4) : padded(year, 4));
   const dateWritten = (year, month, day) => `${yearWritten(year)}-${padded(month, 2)}-${padded(day, 2)}`;
 
-  function lineFacts(line, readings) {
+  // The causes the marks name, in the reference's words and order
+  // (kCauseTable, which the build takes from the reference's table of
+  // what a mark names). A reason begins with its cause.
+  const kCauseOrder = kCauseTable.map((row) => row.id);
+  const kCauseWords = Object.fromEntries(kCauseTable.map((row) => [row.id, row.words]));
+
+  function because(cause, detail) {
+    if (!(cause in kCauseWords)) {
+      throw new Error(`the reference names no cause "${cause}"`);
+    }
+    return `${kCauseWords[cause]}: ${detail}`;
+  }
+
+  // What may stand after a time that the time scan leaves: digits of the
+  // hundredths beyond two, white space, the AM or PM of a 12-hour clock.
+  const kMeridiem = /^[0-9]*[ \t]*([AaPp])\.?[Mm]\.?(?![A-Za-z])/;
+  const kTimeTail = /^[0-9]*[ \t\n\v\f\r]*([AaPp]\.?[Mm]\.?)?[ \t\n\v\f\r]*$/;
+  // A date of three numbers whose first has one or two digits, with the
+  // last of three or four digits (the year last) or of one or two.
+  const kDayFirst = /^[ \t\n\v\f\r]*[0-9]{1,2}[/.-][0-9]{1,2}[/.-][0-9]{3,4}(?![0-9])/;
+  const kShortYearFirst = /^[ \t\n\v\f\r]*[0-9]{1,2}[/.-][0-9]{1,2}[/.-][0-9]{1,2}(?![0-9])/;
+  const kOtherDigit = /(?![0-9])\p{Nd}/u;
+  // A field of the text that holds both digits and letters, such as 0a.
+  const lettered = (line) =>
+    line.split(/[/.:\-T \t\n\v\f\r]+/).find((field) => /[0-9]/.test(field) && /[A-Za-z]/.test(field));
+
+  // `prefixed` is what the readers took from the line with kDatePrefix in
+  // front, or null where the line is itself so made.
+  function lineFacts(line, readings, prefixed) {
     const r = readings;
     const next = line[r.dateEnd];
     // The scan read a whole date when all three fields were read and what
@@ -356,8 +364,51 @@
     }
     const hasTime = wholeDate && /[^ \t\n\v\f\r]/.test(rest);
     const shift = wholeDate ? r.dateEnd - kDateLayoutUnits : 0;
-    const cause = isScanSpace(line[0]) ? "leading white space" : shift < 0 ? "a missing zero" : "a longer date";
-    return { wholeDate: wholeDate, hasTime: hasTime, shift: shift, cause: cause };
+    const yearText = line.slice(0, r.yearEnd).replace(/^[ \t\n\v\f\r]+/, "");
+    const yearDigits = r.dateRead >= 1 ? (yearText.match(/[0-9]/g) || []).length : 0;
+    const empty = !/[^ \t\n\v\f\r]/.test(line);
+    const leadingSpace = !empty && isScanSpace(line[0]);
+    const field = lettered(line);
+    // A time alone: no whole date, and with a date joined in front the
+    // time scan reads hours and minutes and leaves no more than an AM or
+    // PM and white space.
+    const timeOnly = prefixed !== null && !wholeDate && prefixed.timeRead >= 2 &&
+      kTimeTail.test((kDatePrefix + line).slice(prefixed.timeEnd));
+    const clock = prefixed !== null && timeOnly ? prefixed : r;
+    const meridiem = clock.timeRead >= 2 ? kMeridiem.exec((timeOnly ? kDatePrefix + line : line).slice(clock.timeEnd))
+                                         : null;
+    const holds = {
+      "empty": empty,
+      "digits": kOtherDigit.test(line),
+      "leading-space": leadingSpace,
+      "time-only": timeOnly,
+      "twelve-hour": meridiem !== null,
+      "day-first": yearDigits > 0 && yearDigits <= 2 && kDayFirst.test(line),
+      "two-digit-year": yearDigits > 0 && yearDigits <= 2 && kShortYearFirst.test(line),
+      "five-digit-year": yearDigits === 4 && /[0-9]/.test(line[r.yearEnd] || ""),
+      "letter": field !== undefined,
+      "dashes": r.dateRead === 1 && yearDigits === 4 && next === "-",
+      "missing-zero": shift < 0 && !leadingSpace,
+      "longer-date": shift > 0 && !leadingSpace,
+      "year-zero": /^[ \t\n\v\f\r]*[+-]?0000/.test(line),
+      "no-date": r.dateRead === 0,
+    };
+    const held = kCauseOrder.filter((cause) => holds[cause]);
+    return {
+      wholeDate: wholeDate,
+      hasTime: hasTime,
+      shift: shift,
+      yearText: yearText,
+      yearDigits: yearDigits,
+      timeOnly: timeOnly,
+      meridiem: meridiem === null ? null : meridiem[1].toUpperCase() === "P" ? "PM" : "AM",
+      meridiemText: meridiem === null ? "" : meridiem[0].replace(/^[0-9]*[ \t]*/, ""),
+      field: field,
+      has: (cause) => holds[cause] === true,
+      // The first of `causes` that holds for the line, in the table's
+      // order, else `fallback`.
+      cause: (fallback, ...causes) => held.find((cause) => causes.includes(cause)) || fallback,
+    };
   }
 
   // Why an invalid date or time is invalid, from the fields the function read.
@@ -385,12 +436,26 @@
     return `the ${name} at positions ${at} read as ${value}, outside 0 to ${most}`;
   }
 
+  // A 12-hour clock's hours that differ from the day's: 1 to 11 PM, 12 AM.
+  function meridiemReasons(facts, hours) {
+    const wrong = facts.meridiem === "PM" ? hours >= 1 && hours <= 11 : facts.meridiem === "AM" && hours === 12;
+    if (!wrong) {
+      return [];
+    }
+    const dayHours = facts.meridiem === "PM" ? hours + 12 : 0;
+    return [because("twelve-hour", `the function reads the hours as ${hours} and leaves ` +
+                    `${quoteText(facts.meridiemText)} unread, where the day's hours are ${dayHours}`)];
+  }
+
   // The marks of one line's values: for each function's name, the mark
   // and reasons of its value (a DateTime has one for its date and one for
   // its time). Only a valid value can get a look-again mark.
-  function markLine(line, readings, shown) {
+  function markLine(line, readings, shown, prefixed) {
     const r = readings;
-    const facts = lineFacts(line, r);
+    const facts = lineFacts(line, r, prefixed);
+    // A reason that names a letter in a field quotes the field.
+    const said = (cause, detail) =>
+      because(cause, cause === "letter" ? `${quoteText(facts.field)} in the text; ${detail}` : detail);
     const date = shown.DTSToDateW;
     const dateTime = shown.DTSToDateTimeW;
     const fixedDate = dateTime.parts[0];
@@ -405,54 +470,64 @@
     };
     const scannedMonth = r.dateRead >= 2 ? r.month : 1;
     const scannedDay = r.dateRead >= 3 ? r.day : 1;
+    const shiftCause = facts.cause("longer-date", "leading-space", "missing-zero");
 
     // The date by the scan of DTSToDateW.
     const scanDateReasons = [];
     if (r.dateRead === 0) {
-      scanDateReasons.push("no date was read: DTSToDateW gives 1 January of the year 1 for a text it cannot read");
+      scanDateReasons.push(said(facts.cause("no-date", "empty", "digits"),
+                                   "DTSToDateW gives 1 January of the year 1 for a text it cannot read"));
     } else if (r.dateRead < 3) {
       const filled = r.dateRead === 1 ? "the month and the day are" : "the day is";
-      scanDateReasons.push(
+      scanDateReasons.push(said(
+        facts.cause("other-character", "time-only", "day-first", "five-digit-year", "letter", "dashes", "digits"),
         `the scan stopped after the ${r.dateRead === 1 ? "year" : "month"}, before ` +
-          `${quoteText(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd}: ${filled} filled in`
-      );
+          `${quoteText(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd}: ${filled} filled in`));
     } else if (!facts.wholeDate) {
-      scanDateReasons.push(
-        `the scan left ${quoteText(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd} unread`
-      );
-    }
-    const yearText = line.slice(0, r.yearEnd).replace(/^[ \t\n\v\f\r]+/, "");
-    if (r.dateRead >= 1 && Math.abs(r.year) < 100 && (yearText.match(/[0-9]/g) || []).length < 4 &&
-        line.length > r.yearEnd) {
-      scanDateReasons.push(`the year reads as ${r.year}, from ${quoteText(yearText)} of a longer text`);
+      scanDateReasons.push(said(
+        facts.cause("other-character", "time-only", "day-first", "letter", "digits"),
+        `the scan left ${quoteText(line.slice(r.dateEnd, r.dateEnd + 10))} at position ${r.dateEnd} unread`));
+    } else if (facts.yearDigits <= 2 && line.length > r.yearEnd) {
+      scanDateReasons.push(said(facts.cause("two-digit-year", "day-first"),
+                                   `the year reads as ${r.year}, from ${quoteText(facts.yearText)}`));
     }
     // The fixed date fields of DTSToDateTimeW.
     const fixedDateReasons = [];
-    if (facts.shift !== 0 && !fixedDate.invalid && dateTime.parts[0].text !== date.text) {
-      fixedDateReasons.push(
-        `not at positions 0 to 9 (${facts.cause}), where DTSToDateTimeW reads a date`
-      );
+    if (facts.shift !== 0 && !fixedDate.invalid && fixedDate.text !== date.text) {
+      fixedDateReasons.push(said(shiftCause, "the date is not at positions 0 to 9, where DTSToDateTimeW reads it"));
     }
-    if (Math.abs(r.fixedYear) < 100 && !/^[0-9]{4}$/.test(line.slice(0, 4)) && line.length > 4) {
-      fixedDateReasons.push(`the year reads as ${r.fixedYear}, from ${quoteText(line.slice(0, 4))} of a longer text`);
+    if ((line.slice(0, 4).match(/[0-9]/g) || []).length <= 2 && Math.abs(r.fixedYear) < 100 && line.length > 4) {
+      fixedDateReasons.push(said(
+        facts.cause("other-character", "digits", "leading-space", "time-only", "day-first", "two-digit-year",
+                    "letter"),
+        `the year reads as ${r.fixedYear}, from ${quoteText(line.slice(0, 4))}`));
     }
-    // A date written in the ten days that never were.
-    const gap = (year, month, day) =>
-      year === 1582 && month === 10 && day >= 5 && day <= 14
-        ? [`${dateWritten(year, month, day)} is one of 5 to 14 October 1582, the ten days that never were, ` +
-            `and counts as the date ten days later`]
+    // What a date read as written still does not say: a year 0 that holds
+    // no date, the day count before the year 1, the ten days that never were.
+    const dateCaveats = (year, month, day) => {
+      if (facts.has("year-zero") && year === 0) {
+        return [said("year-zero", "the year 0 counts as the year -1, a valid date, not the lack of one")];
+      }
+      if (year < 1) {
+        return [said("before-year-one", `the year ${year} has the library's own leap years (-4, -8, ...), ` +
+                        "and its day numbers are a day off the astronomers' in three years of every four")];
+      }
+      return year === 1582 && month === 10 && day >= 5 && day <= 14
+        ? [said("october-1582", `${dateWritten(year, month, day)} is one of 5 to 14 October 1582, ` +
+                   "the ten days that never were, and counts as the date ten days later")]
         : [];
-    if (facts.wholeDate && !date.invalid) {
-      scanDateReasons.push(...gap(r.year, r.month, r.day));
+    };
+    if (r.dateRead >= 1 && !date.invalid && scanDateReasons.length === 0) {
+      scanDateReasons.push(...dateCaveats(r.year, scannedMonth, scannedDay));
     }
     if (!fixedDate.invalid && fixedDateReasons.length === 0) {
-      fixedDateReasons.push(...gap(r.fixedYear, r.fixedMonth, r.fixedDay));
+      fixedDateReasons.push(...dateCaveats(r.fixedYear, r.fixedMonth, r.fixedDay));
     }
     // Two valid dates of the same text that differ, with no other reason
     // for either.
     if (!date.invalid && !fixedDate.invalid && date.text !== fixedDate.text &&
         scanDateReasons.length === 0 && fixedDateReasons.length === 0) {
-      const both = `DTSToDateW and DTSToDateTimeW disagree on this text (${date.text} and ${fixedDate.text})`;
+      const both = said("two-dates", `DTSToDateW gives ${date.text} and DTSToDateTimeW ${fixedDate.text}`);
       scanDateReasons.push(both);
       fixedDateReasons.push(both);
     }
@@ -467,14 +542,21 @@
       marks.DTSToDateTimeWDate.reasons = fixedDateReasons.concat(goodScanDate ? ["use DTSToDateW, which reads this date"] : []);
     }
 
-    // The time: where the date part is off its positions, every function
-    // that reads from position 11 reads something else than the time.
-    const timeAt11 = facts.hasTime
-      ? `the time does not start at position 11 (${facts.cause} in the date), where this function reads it; ` +
-        "no function reads this time: write the date zero-padded"
-      : `the text has no time, but ${facts.cause} moves the date on to position 11, where this function reads ` +
-        `${quoteText(line.slice(kTimePartStart))} of the date`;
-    const timeOff = facts.shift !== 0 && (facts.hasTime || r.dateEnd > kTimePartStart);
+    // The time: a time alone stands before position 11, where every time
+    // function reads; where the date part is off its positions, every
+    // function that reads from position 11 reads something else than the
+    // time.
+    const timeAt11 = facts.timeOnly
+      ? said("time-only", "this function reads from position 11, " +
+                (line.length > kTimePartStart ? `where the text holds ${quoteText(line.slice(kTimePartStart))}`
+                                              : "past the end of this text") +
+                `; join ${quoteText(kDatePrefix)} in front of the text, as the formula under the table does`)
+      : facts.hasTime
+        ? said(shiftCause, "the time does not start at position 11, where this function reads it; " +
+                  "no function reads this time: write the date zero-padded")
+        : said(shiftCause, "the text has no time, but its date runs on to position 11, where this function " +
+                  `reads ${quoteText(line.slice(kTimePartStart))} of the date`);
+    const timeOff = facts.timeOnly || (facts.shift !== 0 && (facts.hasTime || r.dateEnd > kTimePartStart));
     const timeFieldInvalid = shown.DTSToTimeFieldW.invalid;
     const scanTimeReasons = [];
     const fixedTimeReasons = [];
@@ -485,30 +567,35 @@
     } else {
       const stop = line[r.timeEnd];
       if (r.timeRead >= 1 && r.timeRead < 4 && stop !== undefined && !isScanSpace(stop)) {
-        scanTimeReasons.push(
+        scanTimeReasons.push(said(facts.cause("other-character", "letter"),
           `the scan stopped before ${quoteText(line.slice(r.timeEnd, r.timeEnd + 10))} at position ${r.timeEnd}`
-        );
+        ));
       }
       if (r.timeRead === 4 && r.hundredths > 0 && r.hundredths < 10 &&
           (line.slice(r.clockEnd, r.timeEnd).match(/[0-9]/g) || []).length === 1) {
-        scanTimeReasons.push(
-          `one digit of hundredths: .${r.hundredths} counts as ${r.hundredths} hundredths ` +
-            `(0.0${r.hundredths} s), not ${r.hundredths}0; write two digits`
-        );
+        scanTimeReasons.push(said("hundredths",
+          `.${r.hundredths} counts as ${r.hundredths} hundredths (0.0${r.hundredths} s), ` +
+            `not ${r.hundredths}0; write two digits`
+        ));
       }
       if (timeFieldInvalid && r.timeRead >= 1) {
-        scanTimeReasons.push(
+        scanTimeReasons.push(said("no-such-time",
           `DTSToSecondsW checks nothing: ${quoteText(line.slice(kTimePartStart, r.timeEnd))} is no time of the ` +
             "day; use DTSToTimeFieldW, which checks it"
-        );
+        ));
       }
       const scannedClock = [r.hours, r.minutes, r.seconds];
       const fixedClock = [r.fixedHours, r.fixedMinutes, r.fixedSeconds];
       if (!timeFieldInvalid && r.timeRead >= 1 && scanTimeReasons.length === 0 &&
           scannedClock.some((value, i) => value !== fixedClock[i])) {
-        fixedTimeReasons.push(
-          "a missing zero in the time moves it off the fixed positions 11, 14 and 17; DTSToSecondsW reads this time"
-        );
+        fixedTimeReasons.push(said("missing-zero",
+          "the time is off the fixed positions 11, 14 and 17; DTSToSecondsW reads this time"));
+      }
+      if (r.timeRead >= 1) {
+        scanTimeReasons.push(...meridiemReasons(facts, r.hours));
+      }
+      if (fixedTimeReasons.length === 0) {
+        fixedTimeReasons.push(...meridiemReasons(facts, r.fixedHours));
       }
     }
     marks.DTSToSecondsW.reasons = scanTimeReasons;
@@ -521,18 +608,25 @@
 
     // The invalid values' reasons, from the fields each function read.
     if (date.invalid) {
-      marks.DTSToDateW.invalid = scannedDateReason(r.year, scannedMonth, scannedDay);
+      marks.DTSToDateW.invalid = said(facts.cause("no-such-date", "letter", "digits"),
+                                         scannedDateReason(r.year, scannedMonth, scannedDay));
     }
     if (fixedDate.invalid) {
-      marks.DTSToDateTimeWDate.invalid = fixedDateReason(r.fixedYear, r.fixedMonth, r.fixedDay);
+      marks.DTSToDateTimeWDate.invalid = said(
+        facts.cause("no-such-date", "empty", "leading-space", "time-only", "day-first", "two-digit-year",
+                    "five-digit-year", "letter", "missing-zero", "longer-date", "no-date"),
+        fixedDateReason(r.fixedYear, r.fixedMonth, r.fixedDay));
     }
+    const timeInvalid = () => said(facts.cause("no-such-time", "leading-space", "time-only", "letter",
+                                                  "missing-zero", "longer-date"),
+                                      fixedTimeReason(r.fixedHours, r.fixedMinutes, r.fixedSeconds));
     if (fixedTime.invalid) {
-      marks.DTSToDateTimeWTime.invalid = fixedTimeReason(r.fixedHours, r.fixedMinutes, r.fixedSeconds);
+      marks.DTSToDateTimeWTime.invalid = timeInvalid();
     }
     if (timeFieldInvalid) {
-      marks.DTSToTimeFieldW.invalid = fixedTimeReason(r.fixedHours, r.fixedMinutes, r.fixedSeconds);
+      marks.DTSToTimeFieldW.invalid = timeInvalid();
     }
-    return marks;
+    return { marks: marks, facts: facts };
   }
 
   // One part's mark: invalid, look again, or none, with its reason.
@@ -552,9 +646,13 @@
          : marks.some((marked) => marked.mark === kLookAgain) ? kLookAgain : null;
   }
 
-  // The marks of each shown value of a line, in the order of `names`.
+  // The marks of each shown value of a line, in the order of `names`; a
+  // function the marks know nothing of shows its value unmarked.
   function cellMarks(names, marks) {
     return names.map((name) => {
+      if (marks[name] === undefined && name !== "DTSToDateTimeW") {
+        return { mark: null, reason: "" };
+      }
       if (name !== "DTSToDateTimeW") {
         return partMark(marks[name]);
       }
@@ -570,10 +668,11 @@
     });
   }
 
-  // A value as cell content: each part (a Date, a Time) kept on one line.
+  // A value as cell content: each part (a Date, a Time) kept on one line,
+  // a String wrapped anywhere.
   function valueMarkup(shown) {
     if (shown.parts === undefined) {
-      return '<span class="value part">' + escapeMarkup(shown.text) + "</span>";
+      return `<span class="value ${shown.wraps ? "text" : "part"}">${escapeMarkup(shown.text)}</span>`;
     }
     return '<span class="value">' +
       shown.parts.map((part) => '<span class="part">' + escapeMarkup(part.text) + "</span>").join(", ") + "</span>";
@@ -638,7 +737,7 @@
     const first = lines.find((line) => line !== "").split("\t");
     const options = [`<option value="${kWholeLines}">the whole lines</option>`];
     for (let i = 0; i < columns; ++i) {
-      const heading = first[i] === undefined ? "" : `: ${first[i].slice(0, 24)}`;
+      const heading = first[i] === undefined || first[i].trim() === "" ? "" : `: ${first[i].slice(0, 24)}`;
       options.push(`<option value="${i}">column ${i + 1}${escapeMarkup(heading)}</option>`);
     }
     const sheet = counts.every((count) => count === columns);
@@ -652,145 +751,233 @@
     return chosen === kWholeLines ? lines : lines.map((line) => line.split("\t")[chosen] || "");
   }
 
-  // The formulas the page tries for the date of every line, the single
-  // functions first. `use` tells which function's date a line takes.
-  const kFormulas = [
-    { words: "DTSToDateW(text)", use: () => "scan" },
-    { words: "DateTimeToDate(DTSToDateTimeW(text))", use: () => "fixed" },
-    {
-      words: "DTSToDateW(text) where the text, after any white space, begins with a year of one to four " +
-        "characters (a sign counted) and a /; else DateTimeToDate(DTSToDateTimeW(text))",
-      use: (line) => (/^[ \t\n\v\f\r]*([0-9]{1,4}|[+-][0-9]{1,3})\//.test(line) ? "scan" : "fixed"),
-    },
-    {
-      words: "DateTimeToDate(DTSToDateTimeW(text)) where the text begins with a zero-padded date (four digits, " +
-        "a separator, two digits, a separator, two digits: 2024/03/15, 2024-03-15); else DTSToDateW(text)",
-      use: (line) => (/^[0-9]{4}[^0-9][0-9]{2}[^0-9][0-9]{2}/.test(line) ? "fixed" : "scan"),
-    },
-  ];
+  // The formulas the page tries, the single functions first: for the date
+  // of every line, for the time of every line that holds one after its
+  // date, and for a column of times alone, read by the reference's recipe
+  // with kDatePrefix joined in front. `use` tells which function's part a
+  // line takes; `parts` names the parts that can read a line.
+  const kJoined = `, with ${quoteText(kDatePrefix)} joined in front of the text`;
+  const single = (part, words) => ({ part: part, words: words, use: () => part });
+  const formulaSet = (what, singles, mixed) =>
+    ({ what: what, parts: singles.map((formula) => formula.part), formulas: singles.concat(mixed) });
+  const kDateFormulas = formulaSet(
+    "date", [single("scan", "DTSToDateW(text)"), single("fixed", "DateTimeToDate(DTSToDateTimeW(text))")], [
+      {
+        words: "DTSToDateW(text) where the text, after any white space, begins with a year of one to four " +
+          "characters (a sign counted) and a /; else DateTimeToDate(DTSToDateTimeW(text))",
+        use: (line) => (/^[ \t\n\v\f\r]*([0-9]{1,4}|[+-][0-9]{1,3})\//.test(line) ? "scan" : "fixed"),
+      },
+      {
+        words: "DateTimeToDate(DTSToDateTimeW(text)) where the text begins with a zero-padded date (four digits, " +
+          "a separator, two digits, a separator, two digits: 2024/03/15, 2024-03-15); else DTSToDateW(text)",
+        use: (line) => (/^[0-9]{4}[^0-9][0-9]{2}[^0-9][0-9]{2}/.test(line) ? "fixed" : "scan"),
+      },
+    ]);
+  const kTimeFormulas = formulaSet(
+    "time", [single("field", "DTSToTimeFieldW(text)"),
+             single("seconds", "DTSToSecondsW(text), in hundredths of a second, unchecked")], []);
+  const kRecipeFormulas = {
+    ...kTimeFormulas,
+    formulas: kTimeFormulas.formulas.map((formula) => ({ ...formula, words: formula.words + kJoined })),
+  };
+  // The formula of each part alone.
+  const kPartFormulas = Object.fromEntries(
+    kDateFormulas.formulas.concat(kTimeFormulas.formulas).filter((formula) => formula.part !== undefined)
+      .map((formula) => [formula.part, formula.words]));
 
-  // How well a date reads: a valid date without a mark best; the invalid
-  // value where no function reads a valid date is as good as it gets; a
-  // date to look at again last.
-  function dateRank(part, anyGood) {
-    if (part.mark === null) {
-      return 3;
-    }
-    return part.mark === kInvalid ? (anyGood ? 0 : 2) : 1;
-  }
+  // A part that reads its line: a valid value without a mark.
+  const readsWell = (part) => !part.shown.invalid && part.marked.mark === null;
 
-  // The first formula that reads every line's date as well as any function
-  // does, or, when none does, the one that reads the most.
-  function chooseFormula(lines) {
+  // The formula of `set` that reads the most of `lines` (a value that is
+  // -1 is not read); of those, the one that gives more lines what their
+  // text says (the value of a part that reads it, or -1 where none does);
+  // of those, the simplest. `partsOf` gives a line's parts.
+  function chooseFormula(lines, set, partsOf) {
     let best = null;
-    kFormulas.forEach((formula, order) => {
+    set.formulas.forEach((formula, order) => {
       let read = 0;
+      let said = 0;
       const results = lines.map((line) => {
-        const dates = { scan: line.scanDate, fixed: line.fixedDate };
-        const anyGood = [dates.scan, dates.fixed].some((date) => date.marked.mark === null);
-        const top = Math.max(dateRank(dates.scan.marked, anyGood), dateRank(dates.fixed.marked, anyGood));
-        const taken = dates[formula.use(line.text)];
-        const good = dateRank(taken.marked, anyGood) === top;
+        const parts = partsOf(line);
+        const reading = set.parts.find((name) => readsWell(parts[name]));
+        const taken = parts[formula.use(line.text)];
+        const good = readsWell(taken);
+        const right = good || (reading === undefined && taken.shown.invalid);
         read += good ? 1 : 0;
-        return { line: line, taken: taken, good: good };
+        said += right ? 1 : 0;
+        return { line: line, taken: taken, right: right, reading: reading };
       });
-      if (best === null || read > best.read) {
-        best = { formula: formula, order: order, read: read, results: results };
+      if (best === null || read > best.read || (read === best.read && said > best.said)) {
+        best = { set: set, formula: formula, order: order, read: read, said: said, results: results };
       }
     });
     return best;
   }
 
-  function showFormula(elements, lines) {
-    const chosen = lines.length === 0 ? null : chooseFormula(lines);
+  // A formula's result for a line as the table shows it: where another
+  // part reads the line, the mark names its formula.
+  function formulaMark(result, set) {
+    if (result.right || result.reading === undefined) {
+      return result.taken.marked;
+    }
+    const words = kPartFormulas[result.reading] + (set === kRecipeFormulas ? kJoined : "");
+    return { mark: kLookAgain, reason: `another formula reads this line's ${set.what}: ${words}` };
+  }
+
+  // Whether most lines that are not empty hold a time alone.
+  function isTimeColumn(lines) {
+    const filled = lines.filter((line) => !line.facts.has("empty"));
+    return filled.length > 0 && 2 * filled.filter((line) => line.facts.timeOnly).length > filled.length;
+  }
+
+  const counted = (count, one, more) => `${count} ${count === 1 ? one : more}`;
+
+  function formulaTold(chosen, count) {
+    const what = chosen.set.what;
+    const all = chosen.read === count;
+    if (chosen.set === kRecipeFormulas) {
+      return "The lines hold times without a date, and the time functions read from position 11: this formula " +
+        `joins a date in front of each text and reads the time of ${chosen.read} of the ${count}` +
+        (all ? ":" : "; the others are marked:");
+    }
+    if (!all) {
+      return `No formula reads the ${what} of every line; this one reads ${chosen.read} of the ${count}, ` +
+        "the others are marked:";
+    }
+    return chosen.order < chosen.set.parts.length
+      ? `One function reads the ${what} of all ${counted(count, "line", "lines")}:`
+      : `No single function reads the ${what} of all ${count} lines; this formula does:`;
+  }
+
+  // The time of the lines that hold one after their date, by the best
+  // time formula, in words.
+  function timeAdvice(lines) {
+    const timed = lines.filter((line) => line.facts.hasTime);
+    if (timed.length === 0) {
+      return "No line holds a time after its date.";
+    }
+    const chosen = chooseFormula(timed, kTimeFormulas, (line) => line.parts);
+    return `The time: ${chosen.formula.words} reads the time of ${chosen.read} of the ` +
+      `${counted(timed.length, "line", "lines")} that hold one after the date.`;
+  }
+
+  function showFormula(elements, lines, timeColumn) {
     elements.formulaTable.tBodies[0].innerHTML = "";
-    if (chosen === null) {
+    const set = timeColumn ? kRecipeFormulas : kDateFormulas;
+    elements.formulaHeading.textContent = `${timeColumn ? "Time" : "Date"} by the formula`;
+    if (lines.length === 0) {
       elements.formulaText.textContent = "Paste some lines to see which formula reads all of them.";
       elements.formulaWords.textContent = "";
       elements.formulaNote.textContent = "";
-      return;
+      return null;
     }
-    const single = chosen.order < 2;
-    const all = chosen.read === lines.length;
-    const noDate = chosen.results.filter((result) => result.good && result.taken.marked.mark === kInvalid).length;
-    const marked = chosen.results.filter((result) => result.good && result.taken.marked.mark === kLookAgain).length;
-    const told = all
-      ? single
-        ? `One function reads the date of all ${lines.length} lines:`
-        : `No single function reads the date of all ${lines.length} lines; this formula does:`
-      : `No formula reads the date of every line; this one reads ${chosen.read} of the ${lines.length}, ` +
-        "the others are marked:";
-    elements.formulaText.textContent = told;
+    const chosen = chooseFormula(lines, set, (line) => (timeColumn ? line.recipe.parts : line.parts));
+    const noValue = chosen.results.filter((result) => result.reading === undefined && result.taken.shown.invalid);
+    const kept = chosen.results.filter((result) => result.reading === undefined && !result.taken.shown.invalid &&
+                                                   result.taken.marked.mark !== null);
     let tail = "";
-    if (noDate > 0) {
-      tail += ` ${noDate} ${noDate === 1 ? "line holds" : "lines hold"} no valid date that a function reads: ` +
-        "the formula gives the invalid value -1 for them, which a report can test for.";
+    if (noValue.length > 0) {
+      tail += ` ${counted(noValue.length, "line holds", "lines hold")} no valid ${set.what} that a function ` +
+        "reads: the formula gives the invalid value -1 for them, which a report can test for.";
     }
-    if (marked > 0) {
-      tail += ` ${marked} ${marked === 1 ? "line's date reads" : "lines' dates read"} no better with any ` +
-        `function and ${marked === 1 ? "keeps its" : "keep their"} look-again mark.`;
+    if (kept.length > 0) {
+      tail += ` ${counted(kept.length, "line's value reads", "lines' values read")} no better with any ` +
+        `function and ${kept.length === 1 ? "keeps its" : "keep their"} look-again mark.`;
     }
+    if (!timeColumn) {
+      tail += " " + timeAdvice(lines);
+    }
+    elements.formulaText.textContent = formulaTold(chosen, lines.length);
     elements.formulaWords.textContent = chosen.formula.words;
     elements.formulaNote.textContent = tail.trim();
-    const rows = chosen.results.map((result) => {
-      const marks = [result.taken.marked];
-      if (!result.good) {
-        marks[0] = { mark: kLookAgain, reason: "another function reads this line's date better" };
-      }
-      return rowMarkup(quoteText(result.line.text), ["Date"], [result.taken.shown], marks).markup;
-    });
+    chosen.marks = chosen.results.map((result) => formulaMark(result, set));
+    const rows = chosen.results.map((result, i) =>
+      rowMarkup(quoteText(result.line.text), [elements.formulaHeading.textContent], [result.taken.shown],
+                [chosen.marks[i]]).markup);
     elements.formulaTable.tBodies[0].innerHTML = rows.join("");
     elements.formulaTable.dataset.formula = String(chosen.order);
     elements.formulaTable.dataset.read = String(chosen.read);
+    return chosen;
   }
 
-  // The results as tab-separated text, a row for each line: the line and
-  // each function's value, as a spreadsheet takes them back (a tab or a
-  // line break in a cell as a space).
-  function resultsAsTabs(names, lines) {
+  // The results as tab-separated text, a row for each line: the line, each
+  // function's value with its mark and reason, and the formula's value with
+  // its own, as a spreadsheet takes them back (a tab or a line break in a
+  // cell as a space).
+  function resultsAsTabs(names, lines, chosen, formulaHeading) {
     const row = (cells) => cells.map((text) => text.replace(/[\t\r\n]/g, " ")).join("\t");
-    const rows = [row(["Text", ...names])];
-    for (const line of lines) {
-      rows.push(row([line.text, ...line.values.map((shown) => shown.text)]));
-    }
+    const marked = (shown, mark) => [shown.text, mark.mark === null ? "" : kMarkWords[mark.mark], mark.reason];
+    const headings = (name) => [name, `${name} mark`, `${name} reason`];
+    const rows = [row(["Text", ...names.flatMap(headings), ...(chosen === null ? [] : headings(formulaHeading))])];
+    lines.forEach((line, i) => {
+      const formula = chosen === null ? [] : marked(chosen.results[i].taken.shown, chosen.marks[i]);
+      rows.push(row([line.text, ...line.values.flatMap((shown, j) => marked(shown, line.marks[j])), ...formula]));
+    });
     return rows.join("\r\n") + "\r\n";
+  }
+
+  // What a line gives: each function's value and mark, the facts of the
+  // line, and the parts the formulas choose from. `alone` reads the line
+  // also with a date joined in front, to tell a time alone.
+  function readLine(library, entries, names, text, alone) {
+    const { outcomes, readings } = library.callWithText(entries, text);
+    const prefixed = alone ? library.callWithText([], kDatePrefix + text).readings : null;
+    const values = entries.map((entry, i) => outcomeText(entry, outcomes[i]));
+    const shown = {};
+    names.forEach((name, i) => (shown[name] = values[i]));
+    const { marks, facts } = markLine(text, readings, shown, prefixed);
+    const part = (value, marksName) => ({ shown: value, marked: partMark(marks[marksName]) });
+    return {
+      text: text,
+      values: values,
+      marks: cellMarks(names, marks),
+      facts: facts,
+      parts: {
+        scan: part(shown.DTSToDateW, "DTSToDateW"),
+        fixed: part(shown.DTSToDateTimeW.parts[0], "DTSToDateTimeWDate"),
+        field: part(shown.DTSToTimeFieldW, "DTSToTimeFieldW"),
+        seconds: part(shown.DTSToSecondsW, "DTSToSecondsW"),
+      },
+    };
+  }
+
+  // A line of a time column read with kDatePrefix joined in front. A line
+  // that holds no time alone then reads as midnight, which is marked.
+  function readRecipe(library, entries, names, line) {
+    const recipe = readLine(library, entries, names, kDatePrefix + line.text, false);
+    if (!line.facts.timeOnly) {
+      const noTime = { mark: kLookAgain, reason: because(line.facts.cause("no-time", "empty"),
+                                                         "with a date in front the text reads as midnight") };
+      for (const part of [recipe.parts.field, recipe.parts.seconds]) {
+        part.marked = part.shown.invalid ? part.marked : noTime;
+      }
+    }
+    return recipe;
   }
 
   function showTexts(library, entries, elements, state, chosenByReader) {
     const started = performance.now();
-    const lines = updateColumnChoice(elements, linesOf(elements.lines.value), chosenByReader);
+    const texts = updateColumnChoice(elements, linesOf(elements.lines.value), chosenByReader);
     const names = entries.map((entry) => entry.name);
-    const rows = [];
-    const read = [];
-    let invalidLines = 0;
-    let lookAgainLines = 0;
-    for (const line of lines) {
-      const { outcomes, readings } = library.callWithText(entries, line);
-      const values = entries.map((entry, i) => outcomeText(entry, outcomes[i]));
-      const shown = {};
-      names.forEach((name, i) => (shown[name] = values[i]));
-      const lineMarks = markLine(line, readings, shown);
-      const marks = cellMarks(names, lineMarks);
-      const row = rowMarkup(quoteText(line), names, values, marks);
-      rows.push(row.markup);
-      invalidLines += marks.some((marked) => marked.mark === kInvalid) ? 1 : 0;
-      lookAgainLines += marks.some((marked) => marked.mark === kLookAgain) ? 1 : 0;
-      read.push({
-        text: line,
-        values: values,
-        scanDate: { shown: shown.DTSToDateW, marked: partMark(lineMarks.DTSToDateW) },
-        fixedDate: { shown: shown.DTSToDateTimeW.parts[0], marked: partMark(lineMarks.DTSToDateTimeWDate) },
-      });
+    const lines = texts.map((text) => readLine(library, entries, names, text, true));
+    const timeColumn = isTimeColumn(lines);
+    if (timeColumn) {
+      lines.forEach((line) => (line.recipe = readRecipe(library, entries, names, line)));
     }
-    elements.results.tBodies[0].innerHTML = rows.join("");
-    showFormula(elements, read);
-    state.tabs = resultsAsTabs(names, read);
+    elements.results.tBodies[0].innerHTML =
+      lines.map((line) => rowMarkup(quoteText(line.text), names, line.values, line.marks).markup).join("");
+    const chosen = showFormula(elements, lines, timeColumn);
+    state.tabs = resultsAsTabs(names, lines, chosen, elements.formulaHeading.textContent);
     const elapsed = performance.now() - started;
     elements.results.dataset.lines = String(lines.length);
+    elements.results.dataset.timeColumn = String(timeColumn);
     elements.results.dataset.updateMs = elapsed.toFixed(2);
+    const unread = chosen === null ? 0 : chosen.results.filter((result) => result.reading === undefined).length;
+    const marked = lines.filter((line) => line.marks.some((mark) => mark.mark !== null)).length;
     elements.status.textContent =
-      `${lines.length} ${lines.length === 1 ? "line" : "lines"}: ` +
-      `${invalidLines} with an invalid value, ${lookAgainLines} with a value to look at again (marked)`;
+      `${counted(lines.length, "line", "lines")}: ${unread} with no ${timeColumn ? "time" : "date"} that a ` +
+      `function reads without a mark, ${marked} with a value marked invalid or to look at again`;
+    fitTables(elements);
   }
 
   // Copies the results as tab-separated text; where the page may not use
@@ -843,11 +1030,22 @@
     } else {
       const values = entries.map((entry) => outcomeText(entry, library.callWithDateTime(entry, day, seconds)));
       const marks = entries.map((entry, i) =>
-        values[i].invalid ? { mark: kInvalid, reason: kDateTimeReasons[entry.type] } : { mark: null, reason: "" }
+        values[i].invalid ? { mark: kInvalid, reason: kDateTimeReasons[entry.kind] } : { mark: null, reason: "" }
       );
       row = rowMarkup(`DateTime(${day}, ${seconds})`, names, values, marks);
     }
     elements.dateTime.tBodies[0].innerHTML = row.markup;
+    fitTables(elements);
+  }
+
+  // A table whose rows do not fit its box stacks them as cards.
+  function fitTables(elements) {
+    for (const table of [elements.results, elements.formulaTable, elements.dateTime]) {
+      table.classList.remove("playground-cards");
+      if (table.getBoundingClientRect().width > table.parentElement.clientWidth) {
+        table.classList.add("playground-cards");
+      }
+    }
   }
 
   function decodeModule(base64) {
@@ -877,14 +1075,15 @@
       formulaWords: document.getElementById("playground-formula-words"),
       formulaNote: document.getElementById("playground-formula-note"),
       formulaTable: document.getElementById("playground-formula-results"),
+      formulaHeading: document.getElementById("playground-formula-heading"),
       day: document.getElementById("playground-day"),
       seconds: document.getElementById("playground-seconds"),
       dateTime: document.getElementById("playground-datetime"),
     };
     const { instance } = await WebAssembly.instantiate(decodeModule(moduleElement.textContent), {});
     const library = new Library(instance);
-    const textEntries = library.catalog.filter((entry) => entry.argument === "String");
-    const dateTimeEntries = library.catalog.filter((entry) => entry.argument === "dateTime");
+    const textEntries = kFunctions.filter((entry) => entry.argument === "String");
+    const dateTimeEntries = kFunctions.filter((entry) => entry.argument === "dateTime");
     addHeadings(elements.results, textEntries);
     addHeadings(elements.dateTime, dateTimeEntries);
 
@@ -900,12 +1099,16 @@
     }
     update();
     showDateTime(library, dateTimeEntries, elements);
-    const measure = () =>
-      document.documentElement.style.setProperty(
-        "--playground-page-width", `${document.documentElement.clientWidth}px`);
+    // The width the page last laid itself out for stands in data-laid-out.
+    const measure = () => {
+      const width = document.documentElement.clientWidth;
+      document.documentElement.style.setProperty("--playground-page-width", `${width}px`);
+      fitTables(elements);
+      control.dataset.laidOut = String(width);
+    };
+    control.hidden = false;
     measure();
     window.addEventListener("resize", measure);
-    control.hidden = false;
     if (tried.length > 0) {
       document.getElementById("playground").scrollIntoView();
     }

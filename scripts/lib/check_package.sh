@@ -414,7 +414,8 @@ result="$(wine64 "${windows_folder}/tools/ufhost.exe" --load altered --library "
 cmp -s "${linux_folder}/functions.html" "${windows_folder}/functions.html" ||
   failed "the two archives carry different functions.html"
 if ! playground="$(/usr/bin/python3 "${first}/tests/docs/check_playground.py" --page "${linux_folder}/functions.html" \
-  --reference "${first}/docs/functions.md" --ufhost "${linux_folder}/tools/ufhost" \
+  --reference "${first}/docs/functions.md" --functions "${first}/host_interface/function_table.inc" \
+  --ufhost "${linux_folder}/tools/ufhost" \
   --library "${linux_folder}/libdtstring.so" --chromium chromium 2>&1)"; then
   failed "the packaged page's playground: ${playground}"
 fi

@@ -11,7 +11,8 @@ and prints the number of differences and the time the page took to fill
 its table in each of the three runs (a measurement, not a check).
 
   check_playground.py --page functions.html --reference functions.md
-                      --ufhost ufhost [--library LIBRARY] --chromium chromium
+                      --functions function_table.inc --ufhost ufhost
+                      [--library LIBRARY] --chromium chromium
 """
 import argparse
 import html.parser
@@ -28,8 +29,9 @@ import urllib.parse
 
 from headless_chromium import chromium_command, run
 
-STRING_FUNCTIONS = ["DTSToDateW", "DTSToTimeStringW", "DTSToSecondsW", "DTSToDateTimeW", "DTSToTimeFieldW"]
-DATETIME_FUNCTIONS = ["DateTimeToDate", "DateTimeToTime", "DateTimeToSeconds"]
+# A row of the library's functions table:
+# DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)
+FUNCTION_ROW = re.compile(r"^DTSTRING_FUNCTION\(\d+, (\w+), \w+, (\w+),", re.MULTILINE)
 DEFAULT_DATETIME = (2453064, 49507)  # the page's DateTime row as it opens
 # What a designer types once the page has opened: lines (an empty one
 # among them) and a DateTime whose time is out of the day.
@@ -55,6 +57,13 @@ ADVICE_TEXTS = [
 # Units a text near the layout is made of.
 DIGITS = "0123456789"
 OTHER_UNITS = "+-/:.T, \t\v\f" + "a#\u00A0\u2003\u3000\uFF11\u0660\u00B2\u0085\u2028\U0001F600"
+
+
+def functions_taking(table, argument):
+    """The names of the functions table's rows whose argument is
+    `argument`, in the table's order."""
+    rows = FUNCTION_ROW.findall(pathlib.Path(table).read_text(encoding="utf-8"))
+    return [name for name, taken in rows if taken == argument]
 
 
 class Cells(html.parser.HTMLParser):
@@ -255,7 +264,7 @@ frame.addEventListener("load", typeAll);
 </script>""" % (json.dumps("\n".join(texts)), day, seconds)
 
 
-def compare(dom, texts, expected):
+def compare(dom, texts, expected, text_functions):
     """The differences between the page's results and ufhost's lines, the
     number of lines the page shows and how long its update took."""
     rows, attributes = table_cells(dom, "playground-results")
@@ -266,13 +275,13 @@ def compare(dom, texts, expected):
     for number, (text, row) in enumerate(zip(texts, rows)):
         if row[:1] != [shown_text(text)]:
             differences.append(f"row {number + 1} shows the text {row[:1]}, not {shown_text(text)}")
-        wanted = expected[number * len(STRING_FUNCTIONS):(number + 1) * len(STRING_FUNCTIONS)]
-        for function, cell, line in zip(STRING_FUNCTIONS, row[1:], wanted):
+        wanted = expected[number * len(text_functions):(number + 1) * len(text_functions)]
+        for function, cell, line in zip(text_functions, row[1:], wanted):
             if cell != line:
                 differences.append(f"{function}({formula_literal(text)}): page {cell!r}, ufhost {line!r}")
-        if len(row) != 1 + len(STRING_FUNCTIONS):
+        if len(row) != 1 + len(text_functions):
             differences.append(f"row {number + 1} has {len(row)} cells")
-    wanted = expected[len(texts) * len(STRING_FUNCTIONS):]
+    wanted = expected[len(texts) * len(text_functions):]
     shown = date_time_rows[0][1:] if date_time_rows else []
     if shown != wanted:
         differences.append(f"the DateTime row: page {shown}, ufhost {wanted}")
@@ -282,17 +291,21 @@ def compare(dom, texts, expected):
 def expected_lines(args, texts, date_time):
     """ufhost's line for each string function of each text, then for each
     DateTime function of the DateTime (day number, seconds)."""
-    formulas = [f"{function}({formula_literal(text)})" for text in texts for function in STRING_FUNCTIONS]
-    formulas += [f"{function}(DateTime({date_time[0]}, {date_time[1]}))" for function in DATETIME_FUNCTIONS]
+    formulas = [f"{function}({formula_literal(text)})" for text in texts
+                for function in functions_taking(args.functions, "String")]
+    formulas += [f"{function}(DateTime({date_time[0]}, {date_time[1]}))"
+                 for function in functions_taking(args.functions, "dateTime")]
     return ufhost_lines(args.ufhost, args.library, formulas)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("page", "reference", "ufhost", "chromium"):
+    for name in ("page", "reference", "functions", "ufhost", "chromium"):
         parser.add_argument(f"--{name}", required=True)
     parser.add_argument("--library", help="the library ufhost loads, when not the one beside it")
     args = parser.parse_args()
+    text_functions = functions_taking(args.functions, "String")
+    date_time_functions = functions_taking(args.functions, "dateTime")
 
     texts, from_reference = text_table(args.reference)
     expected = expected_lines(args, texts, DEFAULT_DATETIME)
@@ -301,16 +314,17 @@ def main():
     for _ in range(RUNS):
         with tempfile.TemporaryDirectory() as folder:
             dom = run_chromium(args.chromium, args.page, pathlib.Path(folder), opened_with(texts))
-        run_differences, lines, milliseconds = compare(dom, texts, expected)
+        run_differences, lines, milliseconds = compare(dom, texts, expected, text_functions)
         differences += [f"run {len(times) + 1}: {difference}" for difference in run_differences]
         times.append(milliseconds)
     print(f"{len(texts)} texts ({from_reference} of the reference and its advice, the rest generated near the "
-          f"layout), {len(texts) * len(STRING_FUNCTIONS) + len(DATETIME_FUNCTIONS)} results compared with ufhost "
+          f"layout), {len(texts) * len(text_functions) + len(date_time_functions)} results compared with ufhost "
           f"in each of {RUNS} runs: {len(differences)} differences")
 
     with tempfile.TemporaryDirectory() as folder:
         dom = run_chromium(args.chromium, args.page, pathlib.Path(folder), typed_into(TYPED_TEXTS, *TYPED_DATETIME))
-    typed_differences, _, _ = compare(dom, TYPED_TEXTS, expected_lines(args, TYPED_TEXTS, TYPED_DATETIME))
+    typed_differences, _, _ = compare(dom, TYPED_TEXTS, expected_lines(args, TYPED_TEXTS, TYPED_DATETIME),
+                                      text_functions)
     differences += [f"typed: {difference}" for difference in typed_differences]
     print(f"typed into the page, {len(TYPED_TEXTS)} lines and DateTime{TYPED_DATETIME}: "
           f"{len(typed_differences)} differences")
