@@ -43,8 +43,10 @@ PLANTED_FUNCTION = "UFStartJob"
 PLANTED_CODE = bytes.fromhex("f30f6f842400ffffff" "c3")
 PLANTED_REPORT = "Invalid read of size 16"
 # The white space before the date changes each text's length, and with it
-# where its heap block ends within an aligned group.
+# where its heap block ends within an aligned group; a text shorter than
+# the date's layout makes the layout check read past its terminator.
 FORMULAS = [('DTSToDateW("%s2004/02/29")' % (" " * n), "2004-02-29 (day 2453064)") for n in range(0, 40)] + [
+    ('DTSToDateW("2004")', "2004-01-01 (day 2453005)"),
     ('DTSToTimeStringW("2004/02/29 13:45:07.25")', '"13:45:07.25"'),
     ('DTSToSecondsW("2004/02/29 13:45:07.25")', "4950725"),
     ('DTSToDateTimeW("2004/02/29 13:45:07")', "2004-02-29 (day 2453064), 13:45:07 (49507 s)"),
