@@ -51,6 +51,11 @@ FORMULAS = [('DTSToDateW("%s2004/02/29")' % (" " * n), "2004-02-29 (day 2453064)
     ('DTSToSecondsW("2004/02/29 13:45:07.25")', "4950725"),
     ('DTSToDateTimeW("2004/02/29 13:45:07")', "2004-02-29 (day 2453064), 13:45:07 (49507 s)"),
     ('DTSToTimeFieldW("2004/02/29 13:45:07")', "13:45:07 (49507 s)"),
+] + [
+    # The time part of a long text, all of it after the date's 11 units,
+    # is copied in whole groups, and the lengths put its terminator at each
+    # unit of a group.
+    ('DTSToTimeStringW("%s")' % ("x" * n), '"%s"' % ("x" * (n - 11))) for n in range(100, 132)
 ]
 
 
