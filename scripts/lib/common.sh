@@ -31,8 +31,13 @@ ensure_test_node_packages() {
   npm ci --prefix tests --omit=optional --no-audit --no-fund >&2
 }
 
+# Where ensure_packages keeps the package tool's output, each run appended.
+PACKAGE_LOG=build/package-installation.log
+
 # Installs the named packages (by default all the builds need) that are
-# missing when run as root; otherwise names them and exits.
+# missing when run as root, saying so in one line and keeping the package
+# tool's output in PACKAGE_LOG, whose last lines it shows when the
+# installation fails; otherwise names the packages and exits.
 ensure_packages() {
   local missing
   if (($# == 0)); then
@@ -41,9 +46,15 @@ ensure_packages() {
   missing="$(missing_packages "$@")"
   [[ -z "${missing// /}" ]] && return 0
   if [[ "$(id -u)" -eq 0 ]]; then
-    echo "=== installing: ${missing}" >&2
-    apt-get update -q >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ${missing} >&2
+    echo "=== installing ${missing} (the package tool's output goes to ${PACKAGE_LOG})" >&2
+    mkdir -p "$(dirname "${PACKAGE_LOG}")"
+    if ! {
+      apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends ${missing}
+    } >>"${PACKAGE_LOG}" 2>&1 </dev/null; then
+      echo "installing ${missing} failed; the last lines of ${PACKAGE_LOG}:" >&2
+      tail -n 15 "${PACKAGE_LOG}" >&2
+      exit 1
+    fi
   else
     echo "missing packages: ${missing}" >&2
     echo "install them with: sudo apt-get install ${missing}" >&2

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -78,6 +79,11 @@ std::map<std::string, long> ConstantsInC() {
   return constants;
 }
 
+// A file of the source tree by the path the build gives, in UTF-8. It is
+// opened by that name on every system: the Windows runtime would read a
+// narrow path in the ANSI code page.
+std::ifstream SourceFile(const char* path) { return std::ifstream(std::filesystem::u8path(path)); }
+
 TEST(HeaderTest, EveryFactEqualsTheLibrarysInCAndInCxx) {
   const std::map<std::string, long> inC = ConstantsInC();
   for (const Expected& fact : kFacts) {
@@ -138,7 +144,7 @@ TEST(HeaderTest, TheCTableCoversEveryConstant) {
 // The playground's host_records.js: every value under a header name, each
 // equal to the library's definition.
 TEST(HeaderTest, PlaygroundOffsetsEqualTheLibrarys) {
-  std::ifstream file(DTSTRING_PLAYGROUND_RECORDS);
+  std::ifstream file = SourceFile(DTSTRING_PLAYGROUND_RECORDS);
   ASSERT_TRUE(file) << DTSTRING_PLAYGROUND_RECORDS;
   std::size_t found = 0;
   // Entries stand one a line: "  UF_NAME: VALUE,".
@@ -163,7 +169,7 @@ TEST(HeaderTest, PlaygroundOffsetsEqualTheLibrarys) {
 // The header declares exactly the library's exports, the names of its
 // version script: each "UF_API ... UF_CALL NAME(" line, in any order.
 TEST(HeaderTest, DeclaresExactlyTheExports) {
-  std::ifstream file(DTSTRING_HEADER);
+  std::ifstream file = SourceFile(DTSTRING_HEADER);
   ASSERT_TRUE(file) << DTSTRING_HEADER;
   std::set<std::string> declared;
   for (std::string line; std::getline(file, line);) {

@@ -15,19 +15,23 @@ import select
 import subprocess
 import sys
 import termios
+import time
 
 FORMULA = b'DTSToDateW("2004/02/29")\n'
 RESULT = b"2004-02-29 (day 2453064)\n"
 COUNT = 100
-# Ample for a line-at-a-time writer to deliver a result.
-WAIT_SECONDS = 1.0
+# How long output that must not come yet is waited for.
+QUIET_SECONDS = 1.0
+# How long a result that must come is waited for: it comes in well under a
+# second, but a busy machine may hold ufhost back far longer.
+RESULT_SECONDS = 60.0
 
 
 def into_pipe(ufhost):
     host = subprocess.Popen([ufhost, "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     host.stdin.write(FORMULA * COUNT)
     host.stdin.flush()
-    ready, _, _ = select.select([host.stdout], [], [], WAIT_SECONDS)
+    ready, _, _ = select.select([host.stdout], [], [], QUIET_SECONDS)
     early = host.stdout.read1(65536) if ready else b""
     host.stdin.close()
     output = early + host.stdout.read()
@@ -43,10 +47,11 @@ def into_pipe(ufhost):
 
 
 def read_terminal(master, wanted):
-    """What the terminal shows until `wanted` bytes or the wait ends."""
+    """What the terminal shows until `wanted` bytes or RESULT_SECONDS."""
     shown = b""
+    deadline = time.monotonic() + RESULT_SECONDS
     while len(shown) < wanted:
-        ready, _, _ = select.select([master], [], [], WAIT_SECONDS)
+        ready, _, _ = select.select([master], [], [], max(0.0, deadline - time.monotonic()))
         if not ready:
             break
         try:

@@ -10,7 +10,15 @@
 set(length 28673)
 math(EXPR limit "3 * ${length}")
 string(REPEAT "0" ${length} long_text)
-set(failing LD_PRELOAD=${FAILING_ALLOCATION} FAILING_ALLOCATIONS_FROM=${limit})
+# The loader splits LD_PRELOAD at spaces as well as colons, so the library
+# is preloaded by its file name and found in its folder through
+# LD_LIBRARY_PATH, which is split at colons and semicolons alone.
+get_filename_component(preload_folder "${FAILING_ALLOCATION}" DIRECTORY)
+get_filename_component(preload_name "${FAILING_ALLOCATION}" NAME)
+if(preload_folder MATCHES "[:;]")
+  message(FATAL_ERROR "cannot preload from a folder whose path holds ':' or ';': ${preload_folder}")
+endif()
+set(failing LD_PRELOAD=${preload_name} "LD_LIBRARY_PATH=${preload_folder}" FAILING_ALLOCATIONS_FROM=${limit})
 ufhost_case(allocation_fails ENV ${failing} ARGS "DTSToDateW(\"${long_text}\")" "DTSToDateW(\"2004/02/29\")"
             STATUS 1 STDOUT_MATCHES "^error: cannot evaluate: [^\n]*[a-z][^\n]*\n2004-02-29 \\(day 2453064\\)$"
             STDERR_MATCHES "^ufhost: 'DTSToDateW\\(\"0+\"\\)': cannot evaluate: [^\n]*[a-z]")
