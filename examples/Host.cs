@@ -6,7 +6,7 @@
 // the catalog. It prints what examples/host.c prints.
 //
 //   Linux:   mcs -out:Host.exe examples/Host.cs && mono Host.exe [TEXT...]
-//   Windows: csc /out:Host.exe examples\Host.cs && Host.exe [TEXT...]
+//   Windows: csc /out:hostcs.exe examples\Host.cs && hostcs.exe [TEXT...]
 //   options: [--locale-library FILE] [--library FILE]
 //
 // Built in the unpacked package folder, Host.exe lies beside the library,
