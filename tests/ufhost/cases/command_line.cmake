@@ -34,6 +34,9 @@ foreach(formula 1- -x 2-1)
   ufhost_case(formula_with_a_dash${formula} ARGS ${formula} STATUS 1 STDOUT_MATCHES "^error: column 2: "
               STDERR_MATCHES "^ufhost: '${formula}': column 2: ")
 endforeach()
+# Standard error names a formula with its control bytes escaped.
+ufhost_case(formula_with_a_control_byte ARGS "1${SOH}" STATUS 1 STDOUT_MATCHES "^error: column 2: "
+            STDERR_MATCHES "^ufhost: '1\\\\x01': column 2: ")
 # Only "-" reads standard input: formulas that sort before it are
 # evaluated as given, the standard input left unread.
 ufhost_case(formula_after_a_space ARGS " ${date}" STDIN "7" STATUS 0 STDOUT "${date_line}")
