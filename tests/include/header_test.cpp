@@ -97,7 +97,7 @@ TEST(HeaderTest, EveryFactEqualsTheLibrarysInCAndInCxx) {
 // The header's function indexes as its text writes them, "UFName = index,"
 // one a line in the UFFunctionIndex enumeration.
 std::map<std::string, long> HeaderIndexes() {
-  std::ifstream file(DTSTRING_HEADER);
+  std::ifstream file = SourceFile(DTSTRING_HEADER);
   std::map<std::string, long> indexes;
   bool inEnumeration = false;
   for (std::string line; std::getline(file, line);) {
