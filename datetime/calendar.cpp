@@ -86,42 +86,33 @@ constexpr int32_t kDaysOfFourYears = 4 * 365 + 1;
 // both to it.
 constexpr int32_t MonthTerm(int32_t marchMonth) { return -static_cast<int32_t>((marchMonth + 1) * -30.6001); }
 
-// The switch key orders dates as yyyymmdd on the March-based year.
-constexpr int32_t SwitchKey(int32_t marchYear, int32_t marchMonth, int32_t day) {
-  return marchYear * 10000 + marchMonth * 100 + day;
+// The switch key orders the dates of accepted months and days (1 to 12, 1
+// to 31) by year, month and day, the year taken as signed: 15 October
+// 1582, the first Gregorian date, and every date after it have a key at
+// least kFirstGregorianKey. Made of shifts, not products, and of the
+// fields as read, not the March-based ones, so that it is ready as soon as
+// the fields are: January and February 1583, counted with the
+// March-based year 1582, are past the switch either way.
+constexpr int32_t SwitchKey(int16_t year, uint16_t month, uint16_t day) {
+  return static_cast<int32_t>(static_cast<uint32_t>(year) << 16 | static_cast<uint32_t>(month) << 8 | day);
 }
-// 15 October 1582, the first Gregorian date: 15821015.
 constexpr int32_t kFirstGregorianKey = SwitchKey(kFirstGregorianYear, 10, 15);
-
-// Whether a date of the March-based year, with its month's part of the
-// switch key and a day of 1 to 31, lies on or after 15 October 1582. The
-// month and day part of a key is below 10000, so keys order by the year
-// first: only a date of 1582 compares its month and day, and the key of
-// the whole date is never formed.
-constexpr bool IsFromFirstGregorianDate(int32_t marchYear, int32_t monthKey, int32_t day) {
-  constexpr int32_t kFirstGregorianMonthDay = kFirstGregorianKey - SwitchKey(kFirstGregorianYear, 0, 0);
-  return marchYear != kFirstGregorianYear ? marchYear > kFirstGregorianYear
-                                          : monthKey + day >= kFirstGregorianMonthDay;
-}
 
 // --- One row per month: the validation and the day count ---------------------
 //
 // What the validation and the day count take from the month alone, looked
 // up once: the month's length in a leap year, and the parts of the day
 // count: the year shift (January and February count with the year
-// before), the switch key's month part and the month term with the
-// constant.
+// before) and the month term with the constant.
 struct MonthRow {
   uint16_t length;
   int32_t yearShift;
-  int32_t switchKey;
   int32_t days;
 };
 
 constexpr MonthRow MonthRowOf(int32_t month) {
   const int32_t marchMonth = month <= 2 ? month + 12 : month;
-  return {kMonthLengths[month], month <= 2 ? -1 : 0, SwitchKey(0, marchMonth, 0),
-          MonthTerm(marchMonth) + kDayNumberConstant};
+  return {kMonthLengths[month], month <= 2 ? -1 : 0, MonthTerm(marchMonth) + kDayNumberConstant};
 }
 
 // Indexed by the month and built at compile time; row 0 (of length 0)
@@ -147,22 +138,13 @@ bool IsDayOfMonth(const MonthRow& row, uint16_t day) {
   return static_cast<uint16_t>(day - 1) < row.length;
 }
 
-// Whether a date lies in its month, 29 February only in a leap year: the
-// leap rule, which can mispredict, is asked only behind the branch of
-// IsFebruary29.
-bool IsDateOfMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
-  if (IsFebruary29(month, day)) {
-    return IsLeapYear(year);
-  }
-  return IsDayOfMonth(row, day);
-}
-
 // The day count of a date with a month from 1 to 12 (row 0 gives a number
 // of no meaning). Ranges for accepted dates (years -4713 to 32767) are
 // given beside each step; any 16-bit input stays well inside 32 bits as
 // well.
 // B, the Gregorian correction of a March-based year from 1582 on:
-// [-244, -10]. A: [15, 327]; y is positive, so it divides as unsigned.
+// [-244, -10]. A: [15, 327]. Divided as unsigned, as y is positive where
+// the correction counts; for a negative y it is masked off.
 int32_t GregorianCorrection(int32_t y) {
   const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
   return centuries / 4 - centuries + 2;
@@ -171,64 +153,35 @@ int32_t GregorianCorrection(int32_t y) {
 // T(365.25 y) exactly, as integer division truncates toward zero:
 // y * 1461 in [-6885693, 47872587], the result in [-1721423, 11968146].
 int32_t YearDays(int32_t y) { return y * kDaysOfFourYears / 4; }
-// The same for a y from 0 on, divided as unsigned.
-int32_t YearDaysFromZero(int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(y) * kDaysOfFourYears / 4);
-}
 
-int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
+// The count asks no branch which calendar a date is in, so that a column
+// of dates on both sides of the switch costs no mispredictions: the
+// Gregorian correction is masked off before 15 October 1582.
+int32_t DayNumber(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
   // The year shifted past the gap at 0, then to the March-based year:
   // [-4713, 32767].
-  const int32_t y = (year < 0 ? year + 1 : year) + part.yearShift;
-  // B is 0 before the switch.
-  const int32_t gregorianCorrection =
-      IsFromFirstGregorianDate(y, part.switchKey, day) ? GregorianCorrection(y) : 0;
-  // part.days in [1721116, 1721453], day in [1, 31]; the sum in
+  const int32_t y = year + static_cast<int32_t>(year < 0) + row.yearShift;
+  // All bits set from the switch on, else none.
+  const int32_t gregorianMask = -static_cast<int32_t>(SwitchKey(year, month, day) >= kFirstGregorianKey);
+  // row.days in [1721116, 1721453], day in [1, 31]; the sum in
   // [0, 13689324].
-  return day + YearDays(y) + part.days + gregorianCorrection;
+  return day + YearDays(y) + row.days + (GregorianCorrection(y) & gregorianMask);
 }
 
-DTS_INLINED_INTO_ROUTINE int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
-  const bool accepted = year >= kEarliestYear && IsDateOfMonth(year, month, row, day);
-  return accepted ? DayNumber(year, row, day) : kInvalidDayNumber;
-}
-
-// Every date of a year from 1 to 32767 other than 1582 lies wholly in one
-// calendar: the Julian one before 1582, the Gregorian one after it (January
-// and February of 1583 count with the March-based year 1582, past the
-// switch). No year before 1 is shifted.
-constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
-
-// The day count of a date of such a year, where most dates a host meets
-// lie. It asks no branch which calendar the year is in, so that a column
-// of dates on both sides of the switch costs no mispredictions: the
-// Gregorian correction is masked off before the switch.
-int32_t DayNumberWithinOneCalendar(int16_t year, const MonthRow& row, uint16_t day) {
-  // All bits set past the switch, else none.
-  const int32_t gregorianMask = -static_cast<int32_t>(year > kFirstGregorianYear);
-  const int32_t y = static_cast<uint16_t>(year) + row.yearShift;
-  return day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask);
-}
-
-// The validation, with the day count of a valid date. 29 February, the one
-// date that asks for the leap rule, takes a branch of its own, so that
-// every other date is one comparison of its day with the month's length.
-int32_t CheckedDayNumberWithinOneCalendar(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
-  if (DTS_RARELY(IsFebruary29(month, day))) {
-    return IsLeapYear(year) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
-  }
-  return IsDayOfMonth(row, day) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
+// The validation: a year from -4713 on and a day in its month, 29 February
+// only in a leap year. 29 February, the one date that asks for the leap
+// rule, which can mispredict, takes a branch of its own, so that every
+// other date is one comparison of its day with the month's length.
+bool IsAcceptedDate(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
+  const bool inMonth = DTS_RARELY(IsFebruary29(month, day)) ? IsLeapYear(year) : IsDayOfMonth(row, day);
+  return (year >= kEarliestYear) & inMonth;
 }
 
 } // namespace
 
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  if (IsWithinOneCalendar(year)) {
-    return CheckedDayNumberWithinOneCalendar(year, month, day);
-  }
-  return CheckedDayNumber(year, month, day);
+  const MonthRow& row = RowOfMonth(month);
+  return IsAcceptedDate(year, month, row, day) ? DayNumber(year, month, row, day) : kInvalidDayNumber;
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {
