@@ -34,15 +34,4 @@ DayAndSeconds TextToDateTime(const char16_t* text);
 // or -1.
 int32_t TextToTimeField(const char16_t* text);
 
-// The quick readings of DTSToDateW, DTSToDateTimeW and DTSToTimeFieldW:
-// for a text that the layout reader takes in its loads (layout_readers.h:
-// the zero-padded layout, away from the end of its page), true with what
-// the function gives; for any other text false, with the result as it
-// was. They read nothing else and call nothing, so that a routine that
-// tries one first opens no frame for such a text and saves only the
-// registers the reading itself needs.
-bool TextToDateQuickly(const char16_t* text, int32_t& dayNumber);
-bool TextToDateTimeQuickly(const char16_t* text, DayAndSeconds& both);
-bool TextToTimeFieldQuickly(const char16_t* text, int32_t& secondsOfDay);
-
 } // namespace dts

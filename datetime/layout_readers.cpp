@@ -322,18 +322,12 @@ void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequ
   fields = {FieldValue<kLayout, kField>(sums)...};
 }
 
-// The plain form of a layout reader, for a text whose loads would leave
-// its page; out of line under clang, so that the loads need few registers.
-template <auto kReadPlainly, typename Fields>
-DTS_RARE_PATH bool ReadPlainly(const char16_t* text, Fields& fields) {
-  return kReadPlainly(text, fields);
-}
-
-// A layout read in its loads, for a text whose loads stay in the page.
-template <Layout kLayout, typename Fields> bool ReadLoads(const char16_t* text, Fields& fields) {
+// A layout read in its loads where they stay in the page, else not taken.
+template <Layout kLayout, typename Fields> bool ReadLayout(const char16_t* text, Fields& fields) {
   static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
   LayoutSums<kLayout> sums;
-  if (DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+  if (DTS_RARELY(!LoadsStayInPage(text, kLayout)) ||
+      DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
                                     std::make_index_sequence<VectorsOf(kLayout)>()))) {
     return false;
   }
@@ -341,40 +335,14 @@ template <Layout kLayout, typename Fields> bool ReadLoads(const char16_t* text, 
   return true;
 }
 
-// A layout read in its loads where they stay in the page, else by its
-// plain form.
-template <Layout kLayout, auto kReadPlainly, typename Fields>
-bool ReadLayout(const char16_t* text, Fields& fields) {
-  if (DTS_RARELY(!LoadsStayInPage(text, kLayout))) {
-    return ReadPlainly<kReadPlainly>(text, fields);
-  }
-  return ReadLoads<kLayout>(text, fields);
-}
-
-// A layout read in its loads where they stay in the page, else not taken.
-template <Layout kLayout, typename Fields> bool ReadLayoutInPage(const char16_t* text, Fields& fields) {
-  if (DTS_RARELY(!LoadsStayInPage(text, kLayout))) {
-    return false;
-  }
-  return ReadLoads<kLayout>(text, fields);
-}
-
 } // namespace
 
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
-  return ReadLayout<Layout::kWhole, plain::ReadWholeLayout>(text, fields);
+  return ReadLayout<Layout::kWhole>(text, fields);
 }
 
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
-  return ReadLayout<Layout::kDate, plain::ReadDateLayout>(text, fields);
-}
-
-bool ReadWholeLayoutInPage(const char16_t* text, FixedFieldValues& fields) {
-  return ReadLayoutInPage<Layout::kWhole>(text, fields);
-}
-
-bool ReadDateLayoutInPage(const char16_t* text, DateFieldValues& fields) {
-  return ReadLayoutInPage<Layout::kDate>(text, fields);
+  return ReadLayout<Layout::kDate>(text, fields);
 }
 
 } // namespace dts

@@ -25,12 +25,4 @@ bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return plain::ReadDateLayout(text, fields);
 }
 
-bool ReadWholeLayoutInPage(const char16_t* text, FixedFieldValues& fields) {
-  return plain::ReadWholeLayout(text, fields);
-}
-
-bool ReadDateLayoutInPage(const char16_t* text, DateFieldValues& fields) {
-  return plain::ReadDateLayout(text, fields);
-}
-
 } // namespace dts

@@ -2,19 +2,14 @@
 // invocation, reads its first argument, computes its result from it and
 // stores that result in the encoding of its kind. The function table
 // (function_table.inc) names each function's computation and result kind
-// in its row; Routine makes the routine of the row.
-//
-// A computation with a quick form (kQuickForm) is tried that way first:
-// for a text the quick form takes, the routine opens no frame and saves
-// only the registers the quick reading needs, and it hands every other
-// call on to the whole routine, out of line and by a jump, so that the
-// registers and the frame the whole reading needs are paid for only by
-// the texts that need it.
+// in its row; Routine makes the routine of the row. A string function's
+// reading of a text in the layout runs inline in its routine, and every
+// other text takes the function's slow path out of line
+// (datetime/code_layout.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "datetime/calendar.h"
 #include "datetime/date_time_text.h"
@@ -40,30 +35,6 @@ inline dts::DayAndSeconds DateTimeOfText(const UFArgument* argument) {
 inline int32_t TimeFieldOfText(const UFArgument* argument) {
   return dts::TextToTimeField(ArgumentText(argument));
 }
-// A quick form of a computation: true with the result for a text that
-// kQuickly takes (date_time_text.h), false for any other, a null text
-// pointer among them.
-template <auto kQuickly, typename Value> bool QuickOfText(const UFArgument* argument, Value& value) {
-  const char16_t* text = ArgumentTextPointer(argument);
-  return text != nullptr && kQuickly(text, value);
-}
-
-// The computations with a quick form, each beside its own; nullptr for the
-// others.
-template <auto kCompute> inline constexpr auto kQuickForm = nullptr;
-template <> inline constexpr auto kQuickForm<DateOfText> = QuickOfText<dts::TextToDateQuickly, int32_t>;
-template <>
-inline constexpr auto kQuickForm<DateTimeOfText> =
-    QuickOfText<dts::TextToDateTimeQuickly, dts::DayAndSeconds>;
-template <>
-inline constexpr auto kQuickForm<TimeFieldOfText> = QuickOfText<dts::TextToTimeFieldQuickly, int32_t>;
-
-// Told by the type, which every compiler takes as a constant: a function
-// pointer compared with null is not one under every sanitizer.
-template <auto kCompute>
-inline constexpr bool kHasQuickForm =
-    !std::is_null_pointer_v<std::remove_cv_t<decltype(kQuickForm<kCompute>)>>;
-
 inline int32_t DateOfDateTime(const UFArgument* argument) { return ArgumentDayNumber(argument); }
 inline int32_t TimeOfDateTime(const UFArgument* argument) { return ArgumentSecondsOfDay(argument); }
 inline double HundredthsOfDateTime(const UFArgument* argument) {
@@ -84,7 +55,7 @@ template <ResultKind kKind, typename Value> void StoreResult(UFInvocation* invoc
 // The contract every routine keeps: without a first argument it answers
 // UFStatusArgumentMissing and writes nothing; otherwise it stores its
 // result from that argument and answers UFStatusOk.
-template <ResultKind kKind, auto kCompute> UFStatus WholeRoutine(UFInvocation* invocation) {
+template <ResultKind kKind, auto kCompute> UFStatus Routine(UFInvocation* invocation) {
   char16_t* output = nullptr;
   if constexpr (kKind == ResultKind::kString) {
     // Without an output buffer there is nowhere to put the text. The host
@@ -106,29 +77,6 @@ template <ResultKind kKind, auto kCompute> UFStatus WholeRoutine(UFInvocation* i
     StoreResult<kKind>(invocation, kCompute(argument));
   }
   return UFStatusOk;
-}
-
-template <ResultKind kKind, auto kCompute>
-[[gnu::noinline]] UFStatus WholeRoutineOutOfLine(UFInvocation* invocation) {
-  return WholeRoutine<kKind, kCompute>(invocation);
-}
-
-// The routine of a row: the quick form first where there is one. Its call
-// of the whole routine is the routine's last act, so that compilers make
-// it a jump.
-template <ResultKind kKind, auto kCompute> UFStatus Routine(UFInvocation* invocation) {
-  if constexpr (kHasQuickForm<kCompute>) {
-    const UFArgument* argument = GetArgument(invocation, 1);
-    // Left unset: the quick form sets it when it takes the text.
-    decltype(kCompute(argument)) value;
-    if (argument != nullptr && kQuickForm<kCompute>(argument, value)) {
-      StoreResult<kKind>(invocation, value);
-      return UFStatusOk;
-    }
-    return WholeRoutineOutOfLine<kKind, kCompute>(invocation);
-  } else {
-    return WholeRoutine<kKind, kCompute>(invocation);
-  }
 }
 
 } // namespace uf
