@@ -89,30 +89,31 @@ constexpr int32_t MonthTerm(int32_t marchMonth) { return -static_cast<int32_t>((
 // The switch key orders the dates of accepted months and days (1 to 12, 1
 // to 31) by year, month and day, the year taken as signed: 15 October
 // 1582, the first Gregorian date, and every date after it have a key at
-// least kFirstGregorianKey. Made of shifts, not products, and of the
-// fields as read, not the March-based ones, so that it is ready as soon as
-// the fields are: January and February 1583, counted with the
+// least kFirstGregorianKey. Made of the fields as read, not the
+// March-based ones: January and February 1583, counted with the
 // March-based year 1582, are past the switch either way.
-constexpr int32_t SwitchKey(int16_t year, uint16_t month, uint16_t day) {
-  return static_cast<int32_t>(static_cast<uint32_t>(year) << 16 | static_cast<uint32_t>(month) << 8 | day);
-}
-constexpr int32_t kFirstGregorianKey = SwitchKey(kFirstGregorianYear, 10, 15);
+constexpr int32_t YearKey(int16_t year) { return static_cast<int32_t>(static_cast<uint32_t>(year) << 16); }
+constexpr int32_t MonthKey(int32_t month) { return month << 8; }
+constexpr int32_t kFirstGregorianKey = YearKey(kFirstGregorianYear) + MonthKey(10) + 15;
 
 // --- One row per month: the validation and the day count ---------------------
 //
 // What the validation and the day count take from the month alone, looked
 // up once: the month's length in a leap year, and the parts of the day
 // count: the year shift (January and February count with the year
-// before) and the month term with the constant.
+// before), the month's part of the switch key and the month term with the
+// constant.
 struct MonthRow {
   uint16_t length;
   int32_t yearShift;
+  int32_t switchKey;
   int32_t days;
 };
 
 constexpr MonthRow MonthRowOf(int32_t month) {
   const int32_t marchMonth = month <= 2 ? month + 12 : month;
-  return {kMonthLengths[month], month <= 2 ? -1 : 0, MonthTerm(marchMonth) + kDayNumberConstant};
+  return {kMonthLengths[month], month <= 2 ? -1 : 0, MonthKey(month),
+          MonthTerm(marchMonth) + kDayNumberConstant};
 }
 
 // Indexed by the month and built at compile time; row 0 (of length 0)
@@ -150,38 +151,66 @@ int32_t GregorianCorrection(int32_t y) {
   return centuries / 4 - centuries + 2;
 }
 
-// T(365.25 y) exactly, as integer division truncates toward zero:
-// y * 1461 in [-6885693, 47872587], the result in [-1721423, 11968146].
-int32_t YearDays(int32_t y) { return y * kDaysOfFourYears / 4; }
+// Every date of a year from 1 to 32767 other than 1582 lies wholly in one
+// calendar: the Julian one before 1582, the Gregorian one after it (January
+// and February of 1583 count with the March-based year 1582, past the
+// switch). No year before 1 is shifted.
+constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
 
-// The count asks no branch which calendar a date is in, so that a column
-// of dates on both sides of the switch costs no mispredictions: the
-// Gregorian correction is masked off before 15 October 1582.
-int32_t DayNumber(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
-  // The year shifted past the gap at 0, then to the March-based year:
-  // [-4713, 32767].
+// What the day count takes from the year: the March-based year y, a bias
+// that makes T(365.25 y) of a floor division, and a mask of the Gregorian
+// correction, all bits set from the switch on, else none.
+struct YearTerms {
+  int32_t y;
+  int32_t bias;
+  int32_t gregorianMask;
+};
+
+// A year within one calendar, where most dates a host meets lie, is told
+// its calendar by the year alone; any other by the switch key, and its y,
+// shifted past the gap at 0, may be negative: T truncates toward zero,
+// one more than the floor for a negative y not divisible by 4.
+YearTerms YearTermsAcrossCalendars(int16_t year, const MonthRow& row, uint16_t day) {
   const int32_t y = year + static_cast<int32_t>(year < 0) + row.yearShift;
-  // All bits set from the switch on, else none.
-  const int32_t gregorianMask = -static_cast<int32_t>(SwitchKey(year, month, day) >= kFirstGregorianKey);
-  // row.days in [1721116, 1721453], day in [1, 31]; the sum in
-  // [0, 13689324].
-  return day + YearDays(y) + row.days + (GregorianCorrection(y) & gregorianMask);
+  return {y, y < 0 ? 3 : 0, -static_cast<int32_t>(YearKey(year) + row.switchKey + day >= kFirstGregorianKey)};
+}
+YearTerms YearTermsWithinOneCalendar(int16_t year, const MonthRow& row) {
+  return {year + row.yearShift, 0, -static_cast<int32_t>(year > kFirstGregorianYear)};
 }
 
-// The validation: a year from -4713 on and a day in its month, 29 February
-// only in a leap year. 29 February, the one date that asks for the leap
-// rule, which can mispredict, takes a branch of its own, so that every
-// other date is one comparison of its day with the month's length.
-bool IsAcceptedDate(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
-  const bool inMonth = DTS_RARELY(IsFebruary29(month, day)) ? IsLeapYear(year) : IsDayOfMonth(row, day);
-  return (year >= kEarliestYear) & inMonth;
+// The one day count of the year's terms. It asks no branch which calendar
+// a date of a year within one calendar is in, so that a column of dates on
+// both sides of the switch costs no mispredictions: the Gregorian
+// correction is masked. y in [-4713, 32767]; y * 1461 + bias in
+// [-6885690, 47872587], the year term in [-1721423, 11968146]; row.days
+// in [1721116, 1721453], day in [1, 31]; the sum in [0, 13689324].
+int32_t DayNumber(const YearTerms& terms, const MonthRow& row, uint16_t day) {
+  const int32_t yearDays = (terms.y * kDaysOfFourYears + terms.bias) >> 2;
+  return day + row.days + yearDays + (GregorianCorrection(terms.y) & terms.gregorianMask);
+}
+
+// Whether a day lies in its month, 29 February only in a leap year.
+// 29 February, the one date that asks for the leap rule, which can
+// mispredict, takes a branch of its own, so that every other date is one
+// comparison of its day with the month's length.
+bool IsDayOfItsMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
+  return DTS_RARELY(IsFebruary29(month, day)) ? IsLeapYear(year) : IsDayOfMonth(row, day);
 }
 
 } // namespace
 
+// The validation, once: a day in its month, and a year from -4713 on,
+// which only a year outside one calendar needs to ask.
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
   const MonthRow& row = RowOfMonth(month);
-  return IsAcceptedDate(year, month, row, day) ? DayNumber(year, month, row, day) : kInvalidDayNumber;
+  if (!IsDayOfItsMonth(year, month, row, day)) {
+    return kInvalidDayNumber;
+  }
+  if (DTS_RARELY(!IsWithinOneCalendar(year))) {
+    return year >= kEarliestYear ? DayNumber(YearTermsAcrossCalendars(year, row, day), row, day)
+                                 : kInvalidDayNumber;
+  }
+  return DayNumber(YearTermsWithinOneCalendar(year, row), row, day);
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {
