@@ -17,16 +17,16 @@ const char16_t* TimePart(const char16_t* text) {
   return HoldsUnits(text, kTimePartStart) ? text + kTimePartStart : TextFrom(text, kTimePartStart);
 }
 
-int32_t ClockSeconds(const FixedFieldValues& fields) {
+DTS_INLINED_INTO_ROUTINE int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
 }
 
 // The date of the date part's values, or of the whole layout's.
-template <typename Fields> int32_t DateOfFields(const Fields& fields) {
+template <typename Fields> DTS_INLINED_INTO_ROUTINE int32_t DateOfFields(const Fields& fields) {
   return FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]);
 }
 
-DayAndSeconds DateAndClock(const FixedFieldValues& fields) {
+DTS_INLINED_INTO_ROUTINE DayAndSeconds DateAndClock(const FixedFieldValues& fields) {
   return {DateOfFields(fields), ClockSeconds(fields)};
 }
 
