@@ -34,3 +34,18 @@
 // A condition that a host's texts rarely meet, so that the code that
 // follows it is placed apart and the fast path falls through.
 #define DTS_RARELY(condition) __builtin_expect(static_cast<bool>(condition), false)
+
+// Where a reading's value goes: each string function hands its value to
+// its caller's `give` and returns what that returns, so that a routine
+// stores the value where it is read and the slow path's call, which
+// stores its own, is the routine's last act: a jump, for which the inline
+// path saves no register. AsItIs gives the value itself.
+struct AsItIs {
+  template <typename Value> Value operator()(Value value) const { return value; }
+};
+
+// A slow path: kRead's value of `arguments`, handed to `give`.
+template <auto kRead, typename Give, typename... Arguments>
+DTS_SLOW_PATH auto GiveOutOfLine(Give give, Arguments... arguments) {
+  return give(kRead(arguments...));
+}

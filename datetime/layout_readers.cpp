@@ -337,11 +337,11 @@ template <Layout kLayout, typename Fields> bool ReadLayout(const char16_t* text,
 
 } // namespace
 
-bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
+DTS_INLINED_INTO_ROUTINE bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return ReadLayout<Layout::kWhole>(text, fields);
 }
 
-bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
+DTS_INLINED_INTO_ROUTINE bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return ReadLayout<Layout::kDate>(text, fields);
 }
 

@@ -20,42 +20,69 @@ namespace uf {
 // The kinds of result, named as the prototypes name them.
 enum class ResultKind : uint8_t { kDate, kTime, kNumber, kDateTime, kString };
 
-// What each function computes from its first argument. The String
-// function writes its text into the host's output buffer instead.
-inline int32_t DateOfText(const UFArgument* argument) { return dts::TextToDate(ArgumentText(argument)); }
+// Hands a result to the host: stores it in the result area in the
+// encoding of its value (a Date or a Time as one 32-bit value, a Number,
+// a DateTime as its two) and answers UFStatusOk.
+struct GiveResult {
+  UFInvocation* invocation;
+  UFStatus operator()(int32_t value) const {
+    StoreInt32Result(invocation, value);
+    return Ok();
+  }
+  UFStatus operator()(double number) const {
+    StoreNumberResult(invocation, number);
+    return Ok();
+  }
+  UFStatus operator()(dts::DayAndSeconds both) const {
+    StoreDateTimeResult(invocation, both.dayNumber, both.secondsOfDay);
+    return Ok();
+  }
+  // UFStatusOk, as a value the optimiser cannot see through: clang, seeing
+  // that the slow path always answers it, would answer it itself after
+  // the slow path's call, which then could no longer be a jump.
+  static UFStatus Ok() {
+    UFStatus status = UFStatusOk;
+    __asm__("" : "+r"(status));
+    return status;
+  }
+};
+
+// What each function computes from its first argument, handed to `give`.
+// The String function writes its text into the host's output buffer
+// instead.
+inline UFStatus DateOfText(const UFArgument* argument, GiveResult give) {
+  return dts::TextToDate(ArgumentText(argument), give);
+}
 inline void TimeStringOfText(char16_t* output, const UFArgument* argument) {
   dts::TextToTimeString(output, ArgumentText(argument), kResultTextCapacity);
 }
-inline double HundredthsOfText(const UFArgument* argument) {
-  return static_cast<double>(dts::TextToHundredths(ArgumentText(argument)));
+inline UFStatus HundredthsOfText(const UFArgument* argument, GiveResult give) {
+  return give(static_cast<double>(dts::TextToHundredths(ArgumentText(argument))));
 }
-inline dts::DayAndSeconds DateTimeOfText(const UFArgument* argument) {
-  return dts::TextToDateTime(ArgumentText(argument));
+inline UFStatus DateTimeOfText(const UFArgument* argument, GiveResult give) {
+  return dts::TextToDateTime(ArgumentText(argument), give);
 }
-inline int32_t TimeFieldOfText(const UFArgument* argument) {
-  return dts::TextToTimeField(ArgumentText(argument));
+inline UFStatus TimeFieldOfText(const UFArgument* argument, GiveResult give) {
+  return dts::TextToTimeField(ArgumentText(argument), give);
 }
-inline int32_t DateOfDateTime(const UFArgument* argument) { return ArgumentDayNumber(argument); }
-inline int32_t TimeOfDateTime(const UFArgument* argument) { return ArgumentSecondsOfDay(argument); }
-inline double HundredthsOfDateTime(const UFArgument* argument) {
-  return dts::SecondsToHundredths(ArgumentSecondsOfDay(argument));
+inline UFStatus DateOfDateTime(const UFArgument* argument, GiveResult give) {
+  return give(ArgumentDayNumber(argument));
 }
-
-template <ResultKind kKind, typename Value> void StoreResult(UFInvocation* invocation, Value value) {
-  if constexpr (kKind == ResultKind::kDate || kKind == ResultKind::kTime) {
-    StoreInt32Result(invocation, value);
-  } else if constexpr (kKind == ResultKind::kNumber) {
-    StoreNumberResult(invocation, value);
-  } else {
-    static_assert(kKind == ResultKind::kDateTime, "a String result goes to the output buffer");
-    StoreDateTimeResult(invocation, value.dayNumber, value.secondsOfDay);
-  }
+inline UFStatus TimeOfDateTime(const UFArgument* argument, GiveResult give) {
+  return give(ArgumentSecondsOfDay(argument));
+}
+inline UFStatus HundredthsOfDateTime(const UFArgument* argument, GiveResult give) {
+  return give(dts::SecondsToHundredths(ArgumentSecondsOfDay(argument)));
 }
 
 // The contract every routine keeps: without a first argument it answers
 // UFStatusArgumentMissing and writes nothing; otherwise it stores its
-// result from that argument and answers UFStatusOk.
-template <ResultKind kKind, auto kCompute> UFStatus Routine(UFInvocation* invocation) {
+// result from that argument and answers UFStatusOk. Each path of a
+// computation stores its own result, so that a string function's slow
+// path is the routine's last act. Flattened, so that the string
+// function's inline path, the calendar among it, is read here; its slow
+// path stays out of line.
+template <ResultKind kKind, auto kCompute> [[gnu::flatten]] UFStatus Routine(UFInvocation* invocation) {
   char16_t* output = nullptr;
   if constexpr (kKind == ResultKind::kString) {
     // Without an output buffer there is nowhere to put the text. The host
@@ -73,10 +100,10 @@ template <ResultKind kKind, auto kCompute> UFStatus Routine(UFInvocation* invoca
   }
   if constexpr (kKind == ResultKind::kString) {
     kCompute(output, argument);
+    return UFStatusOk;
   } else {
-    StoreResult<kKind>(invocation, kCompute(argument));
+    return kCompute(argument, GiveResult{invocation});
   }
-  return UFStatusOk;
 }
 
 } // namespace uf
