@@ -99,21 +99,21 @@ constexpr int32_t kFirstGregorianKey = YearKey(kFirstGregorianYear) + MonthKey(1
 // --- One row per month: the validation and the day count ---------------------
 //
 // What the validation and the day count take from the month alone, looked
-// up once: the month's length in a leap year, and the parts of the day
-// count: the year shift (January and February count with the year
-// before), the month's part of the switch key and the month term with the
-// constant.
+// up once: the month term with the constant, the month's length in a
+// leap year and the year shift (January and February count with the year
+// before). Eight bytes, so that a row's address is an index scaled as one
+// addressing mode takes it.
 struct MonthRow {
-  uint16_t length;
-  int32_t yearShift;
-  int32_t switchKey;
   int32_t days;
+  uint16_t length;
+  int16_t yearShift;
 };
+static_assert(sizeof(MonthRow) == 8, "a row is indexed by a scale of 8");
 
 constexpr MonthRow MonthRowOf(int32_t month) {
   const int32_t marchMonth = month <= 2 ? month + 12 : month;
-  return {kMonthLengths[month], month <= 2 ? -1 : 0, MonthKey(month),
-          MonthTerm(marchMonth) + kDayNumberConstant};
+  return {MonthTerm(marchMonth) + kDayNumberConstant, kMonthLengths[month],
+          static_cast<int16_t>(month <= 2 ? -1 : 0)};
 }
 
 // Indexed by the month and built at compile time; row 0 (of length 0)
@@ -170,9 +170,10 @@ struct YearTerms {
 // its calendar by the year alone; any other by the switch key, and its y,
 // shifted past the gap at 0, may be negative: T truncates toward zero,
 // one more than the floor for a negative y not divisible by 4.
-YearTerms YearTermsAcrossCalendars(int16_t year, const MonthRow& row, uint16_t day) {
+YearTerms YearTermsAcrossCalendars(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
   const int32_t y = year + static_cast<int32_t>(year < 0) + row.yearShift;
-  return {y, y < 0 ? 3 : 0, -static_cast<int32_t>(YearKey(year) + row.switchKey + day >= kFirstGregorianKey)};
+  return {y, y < 0 ? 3 : 0,
+          -static_cast<int32_t>(YearKey(year) + MonthKey(month) + day >= kFirstGregorianKey)};
 }
 YearTerms YearTermsWithinOneCalendar(int16_t year, const MonthRow& row) {
   return {year + row.yearShift, 0, -static_cast<int32_t>(year > kFirstGregorianYear)};
@@ -207,7 +208,7 @@ int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
     return kInvalidDayNumber;
   }
   if (DTS_RARELY(!IsWithinOneCalendar(year))) {
-    return year >= kEarliestYear ? DayNumber(YearTermsAcrossCalendars(year, row, day), row, day)
+    return year >= kEarliestYear ? DayNumber(YearTermsAcrossCalendars(year, month, row, day), row, day)
                                  : kInvalidDayNumber;
   }
   return DayNumber(YearTermsWithinOneCalendar(year, row), row, day);
