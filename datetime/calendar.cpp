@@ -17,13 +17,13 @@ constexpr int16_t kEarliestYear = -4713;
 // common year under either rule.
 constexpr int16_t kFirstGregorianYear = 1582;
 
-// Days of each month of a leap year, indexed by the month itself; entry
-// 0, a length that no day fits, stands for every invalid month. Of these
-// days only 29 February asks for the leap rule (IsFebruary29).
-constexpr uint16_t kMonthLengths[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Days of each month of a common year, indexed by the month itself;
+// entry 0, a length that no day fits, stands for every invalid month. Of
+// the days past these only 29 February is a date, in a leap year
+// (IsFebruary29).
+constexpr uint16_t kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// 29 February, compared as one key: a column of dates asks one branch of
-// it, which it rarely takes (one date in 1461 of a random column).
+// 29 February, compared as one key.
 constexpr bool IsFebruary29(uint16_t month, uint16_t day) {
   constexpr uint32_t kKey = 2u << 16 | 29u;
   return (static_cast<uint32_t>(month) << 16 | day) == kKey;
@@ -100,7 +100,7 @@ constexpr int32_t kFirstGregorianKey = YearKey(kFirstGregorianYear) + MonthKey(1
 //
 // What the validation and the day count take from the month alone, looked
 // up once: the month term with the constant, the month's length in a
-// leap year and the year shift (January and February count with the year
+// common year and the year shift (January and February count with the year
 // before). Eight bytes, so that a row's address is an index scaled as one
 // addressing mode takes it.
 struct MonthRow {
@@ -132,8 +132,8 @@ const MonthRow& RowOfMonth(uint16_t month) {
   return kMonthRows[DTS_RARELY(month >= kMonthRowCount) ? 0 : month];
 }
 
-// Whether `day` lies in the row's month in a leap year; an invalid month
-// has the length 0.
+// Whether `day` lies in the row's month in a common year; an invalid
+// month has the length 0.
 bool IsDayOfMonth(const MonthRow& row, uint16_t day) {
   // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
   return static_cast<uint16_t>(day - 1) < row.length;
@@ -190,12 +190,16 @@ int32_t DayNumber(const YearTerms& terms, const MonthRow& row, uint16_t day) {
   return day + row.days + yearDays + (GregorianCorrection(terms.y) & terms.gregorianMask);
 }
 
-// Whether a day lies in its month, 29 February only in a leap year.
-// 29 February, the one date that asks for the leap rule, which can
-// mispredict, takes a branch of its own, so that every other date is one
-// comparison of its day with the month's length.
+// Whether a day lies in its month, 29 February only in a leap year. A
+// date is one comparison of its day with the month's length in a common
+// year; only a day past it, which a column of dates rarely has (29
+// February is one date in 1461 of a random column), asks whether it is 29
+// February and for the leap rule, which can mispredict.
 bool IsDayOfItsMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
-  return DTS_RARELY(IsFebruary29(month, day)) ? IsLeapYear(year) : IsDayOfMonth(row, day);
+  if (DTS_RARELY(!IsDayOfMonth(row, day))) {
+    return IsFebruary29(month, day) && IsLeapYear(year);
+  }
+  return true;
 }
 
 } // namespace
