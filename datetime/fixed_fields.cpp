@@ -66,8 +66,7 @@ FixedFieldValues Fields(const FixedFieldValues& values) { return values; }
 
 } // namespace
 
-// Flattened, so that every compiler reads the whole layout inline (clang's
-// flatten of the string functions inlines only the calls written in them).
+// Flattened, so that the whole layout is read inline here.
 [[gnu::flatten]] FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
   return GiveFixedFields<Fields>(text, first, AsItIs{});
 }
