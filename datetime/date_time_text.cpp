@@ -7,16 +7,6 @@
 
 namespace dts {
 
-namespace {
-
-// The text from the time part on, or its terminator when it ends earlier:
-// units 0 to 10 are tested as one, and only a shorter text is measured.
-const char16_t* TimePart(const char16_t* text) {
-  return HoldsUnits(text, kTimePartStart) ? text + kTimePartStart : TextFrom(text, kTimePartStart);
-}
-
-} // namespace
-
 // Each function has everything it calls inlined into it (flatten): with the
 // layout and the field positions constant there, the scanner becomes
 // straight code for the fixed widths.
@@ -27,14 +17,14 @@ const char16_t* TimePart(const char16_t* text) {
 }
 
 [[gnu::flatten]] void TextToTimeString(char16_t* out, const char16_t* text, std::size_t capacity) {
-  CopyBoundedText(out, TimePart(text), capacity);
+  CopyBoundedText(out, TimePartFrom(text), capacity);
 }
 
 // The hundredths are a two-unit integer, not a fraction (.5 is 5). The
 // field widths keep the sum far inside 32 bits.
 DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToHundredths(const char16_t* text) {
   int32_t fields[4] = {0, 0, 0, 0};
-  ScanFields(TextFrom(text, kTimePartStart), kTimeScanLayout, fields);
+  ScanFields(TimePartFrom(text), kTimeScanLayout, fields);
   return ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
 }
 

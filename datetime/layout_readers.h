@@ -39,6 +39,13 @@ bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
 // its page. What follows the day is not looked at.
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 
+// The text from the time part on, or its terminator when it ends
+// earlier, as TextFrom(text, kTimePartStart) gives it. Units 0 to
+// kTimePartStart - 1 are read in two loads where they stay in the page of
+// the text's first byte, and compared with the terminator at once; a text
+// near its page's end is read one unit at a time.
+const char16_t* TimePartFrom(const char16_t* text);
+
 // The plain forms take a text in the layout wherever it lies.
 namespace plain {
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);

@@ -25,4 +25,6 @@ bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return plain::ReadDateLayout(text, fields);
 }
 
+const char16_t* TimePartFrom(const char16_t* text) { return TextFrom(text, kTimePartStart); }
+
 } // namespace dts

@@ -67,7 +67,9 @@ void CompareLayout(const char16_t* text, std::size_t units, bool (*read)(const c
   Require(fields == plainFields);
 }
 
+// The time part's reader gives what TextFrom gives, wherever the text lies.
 void CompareLayouts(const char16_t* text) {
+  Require(dts::TimePartFrom(text) == dts::TextFrom(text, dts::kTimePartStart));
   CompareLayout(text, dts::kLayoutUnits, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
   CompareLayout(text, dts::kDateLayoutUnits, dts::ReadDateLayout, dts::plain::ReadDateLayout);
 }

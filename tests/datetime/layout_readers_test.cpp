@@ -74,10 +74,13 @@ void ExpectLikePlainInPage(Reader read, Reader readPlainly, std::size_t units, c
   ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", expected " << Describe(expected);
 }
 
-// Both readers, wherever the text lies.
+// The readers, wherever the text lies: the layout readers against their
+// plain forms, the time part's reader against TextFrom.
 void ExpectLikePlain(Placements& placements, std::u16string_view text) {
   placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
     const std::string what = "\"" + Printable(text) + "\" " + where;
+    ASSERT_EQ(dts::TimePartFrom(placed), dts::TextFrom(placed, dts::kTimePartStart))
+        << "time part of " << what;
     ExpectLikePlainInPage(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, dts::kLayoutUnits, placed, what);
     ExpectLikePlainInPage(dts::ReadDateLayout, dts::plain::ReadDateLayout, dts::kDateLayoutUnits, placed,
                           "date part of " + what);
