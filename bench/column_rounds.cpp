@@ -284,11 +284,16 @@ int CompareBuilds(Bench& bench, const std::string& otherPath) {
 #ifndef _WIN32
 // --- The driver ----------------------------------------------------------------
 
-// The bounds the targets hold each build to, and the runs' rounds.
+// The bounds the targets hold each build to, and the runs' rounds. The
+// floor factor is the anchor's: the fastest published SIMD parser of a
+// fixed eight-bit timestamp, one plain call, takes about 2.2 to 3.1 times
+// the floor on the same moments, so a function at or under 2.2 times the
+// floor through the dispatch is at least as fast as the anchor.
 constexpr double kSwscanfFactor = 20.0;
-constexpr double kFloorFactor = 5.0;
-constexpr double kBuildFactor = 1.15;
-constexpr double kSpreadLimit = 0.10;
+constexpr double kFloorFactor = 2.2;
+constexpr double kBuildFactor = 1.10;
+constexpr double kSpreadLimit = 0.05;
+const char* const kAnchorOverTheFloor = " (the anchor's call: about 2.2-3.1x)";
 
 // The Windows build of this program under Wine, answering rounds through
 // two pipes.
@@ -464,7 +469,7 @@ bool PrintTarget(const TargetRuns& target, const std::vector<TextColumn>& column
       std::printf("  %-16s %-10s %s  median %6.2fx  spread %5.1f%%  %s%s\n",
                   kFunctionNames[kTimedFunctions[f]], columns[c].name.c_str(), cells.c_str(), median,
                   100.0 * spread, met ? "met" : "MISSED",
-                  spread <= kSpreadLimit ? "" : " (spread above 10%: not yet a measurement)");
+                  spread <= kSpreadLimit ? "" : " (spread above the limit: not yet a measurement)");
     }
   }
   return allMet;
@@ -524,8 +529,10 @@ int Drive(Bench& bench, const std::string& wine, const std::string& windowsProgr
   }
 
   TargetRuns scanned = MakeTarget("Linux: swscanf's time over ours", kSwscanfFactor, false, columns.size());
-  TargetRuns linuxFloor = MakeTarget("Linux: ours over the floor", kFloorFactor, true, columns.size());
-  TargetRuns windowsFloor = MakeTarget("Windows: ours over the floor", kFloorFactor, true, columns.size());
+  TargetRuns linuxFloor = MakeTarget(std::string("Linux: ours over the floor") + kAnchorOverTheFloor,
+                                     kFloorFactor, true, columns.size());
+  TargetRuns windowsFloor = MakeTarget(std::string("Windows: ours over the floor") + kAnchorOverTheFloor,
+                                       kFloorFactor, true, columns.size());
   TargetRuns builds =
       MakeTarget("The Windows DLL's time over the Linux library's", kBuildFactor, true, columns.size());
   for (int run = 0; run < kRuns; ++run) {
@@ -557,8 +564,10 @@ int Drive(Bench& bench, const std::string& wine, const std::string& windowsProgr
     met = PrintTarget(windowsFloor, columns) && met;
     met = PrintTarget(builds, columns) && met;
   }
-  std::printf("\n%s\n", met ? "every column target met, each within a spread of 10%"
-                            : "a column target missed, or its spread above 10%");
+  std::printf("\n%s %.0f%%\n",
+              met ? "every column target met, each within a spread of"
+                  : "a column target missed, or its spread above",
+              100.0 * kSpreadLimit);
   return 0;
 }
 #endif

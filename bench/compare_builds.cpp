@@ -10,7 +10,11 @@
 //   - 2 x 10^7 random texts near the layout: digits, separators, white
 //     space, signs, other scripts' digits, short and cut texts.
 // The DateTime functions get the DateTime the first build reads from each
-// text, and random values beside the random texts.
+// text, and random values beside the random texts. Each text is placed in
+// turn where a host may place it (kPlacements): aligned, at an odd byte,
+// or starting just before the end of a page, so that the readers' loads
+// stay in the page or would leave it; and each job also passes a null
+// text pointer.
 //
 //   dtstring_compare_builds BASELINE_LIBRARY CANDIDATE_LIBRARY [--threads N] [--quick]
 //
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +61,24 @@ constexpr std::size_t kTextsPerJob = 10000;
 constexpr std::size_t kDifferencesShown = 10;
 constexpr std::size_t kResultArea = host_layout::kInvocationResultArea;
 constexpr std::size_t kResultAreaBytes = host_layout::kResultAreaLength;
+
+// Where the texts are placed for both builds, one after the other: the
+// byte offset of a text's first unit from the start of a page. 0 and 1:
+// aligned and at an odd byte; then 38 to 18 bytes before the page's end,
+// where the whole layout's loads (38 bytes) and the date part's (20)
+// stay in the page or would leave it, at even and odd bytes; 2 bytes
+// before it, the text running on into the next page.
+constexpr std::size_t kPageBytes = 4096;
+constexpr std::size_t kPlacements[] = {0,
+                                       1,
+                                       kPageBytes - 38,
+                                       kPageBytes - 37,
+                                       kPageBytes - 36,
+                                       kPageBytes - 21,
+                                       kPageBytes - 20,
+                                       kPageBytes - 19,
+                                       kPageBytes - 18,
+                                       kPageBytes - 2};
 
 // --- The texts -------------------------------------------------------------
 
@@ -208,6 +231,12 @@ struct Workspace {
   CallRecords records;
   OutputBuffer output;
   std::vector<char16_t> text = std::vector<char16_t>(kTextCapacity);
+  // Two pages for the placed text, after room to align them to a page.
+  std::vector<unsigned char> pages = std::vector<unsigned char>(3 * kPageBytes + kTextCapacity * 2);
+  // The text as both builds get it: a copy of `text` at a placement, or
+  // null.
+  const char16_t* placed = nullptr;
+  std::size_t placement = 0;
   Outcome expected;
   Outcome result;
   uint64_t calls = 0;
@@ -269,7 +298,7 @@ public:
   // Compares the functions that take a text on the workspace's text, then
   // those that take a DateTime on the DateTime the baseline read from it.
   void CompareText(Workspace& space) {
-    const char16_t* text = space.text.data();
+    const char16_t* text = space.placed;
     const auto bind = [text](CallRecords& records, char16_t* output) { BindText(records, text, output); };
     DateTimeValue read{};
     for (uint32_t index = 0; index < kFunctionCount; ++index) {
@@ -305,12 +334,13 @@ private:
     Call(candidate_, index, bind, space, space.result);
     ++space.calls;
     if (!Same(index, space.expected, space.result)) {
-      Report(index, space.expected, space.result, space.text.data());
+      Report(index, space.expected, space.result, space);
     }
     return space.expected;
   }
 
-  void Report(uint32_t index, const Outcome& a, const Outcome& b, const char16_t* text) {
+  void Report(uint32_t index, const Outcome& a, const Outcome& b, const Workspace& space) {
+    const char16_t* text = space.text.data();
     differences_.fetch_add(1);
     const std::lock_guard<std::mutex> lock(mutex_);
     if (shown_.size() >= kDifferencesShown) {
@@ -318,10 +348,12 @@ private:
     }
     const auto* recordsA = reinterpret_cast<const unsigned char*>(&a.records);
     const auto* recordsB = reinterpret_cast<const unsigned char*>(&b.records);
+    const std::string where =
+        space.placed == nullptr ? "a null text" : "at page offset " + std::to_string(space.placement);
     std::string line = std::string(kFunctionNames[index]) + " on \"" + Printable(text) + "\" (" +
-                       std::to_string(std::char_traits<char16_t>::length(text)) + " units): status " +
-                       std::to_string(a.status) + " / " + std::to_string(b.status) + ", result area " +
-                       Hex(a.records.invocation + kResultArea, kResultAreaBytes) + " / " +
+                       std::to_string(std::char_traits<char16_t>::length(text)) + " units, " + where +
+                       "): status " + std::to_string(a.status) + " / " + std::to_string(b.status) +
+                       ", result area " + Hex(a.records.invocation + kResultArea, kResultAreaBytes) + " / " +
                        Hex(b.records.invocation + kResultArea, kResultAreaBytes);
     if (std::memcmp(recordsA, recordsB, sizeof a.records) != 0) {
       line += ", records differ from byte " +
@@ -370,9 +402,23 @@ std::vector<Job> Jobs(bool quick) {
   return jobs;
 }
 
+// The text of `space` copied to placement `placement`, and `placed` set
+// to it; its units are copied as bytes, as a host's may lie at any byte.
+void Place(Workspace& space, std::size_t placement) {
+  const auto address = reinterpret_cast<std::uintptr_t>(space.pages.data());
+  unsigned char* page = space.pages.data() + (kPageBytes - address % kPageBytes) % kPageBytes;
+  const std::size_t bytes = (std::char_traits<char16_t>::length(space.text.data()) + 1) * sizeof(char16_t);
+  std::memcpy(page + kPlacements[placement], space.text.data(), bytes);
+  space.placed = reinterpret_cast<const char16_t*>(page + kPlacements[placement]);
+  space.placement = kPlacements[placement];
+}
+
 void RunJob(const Job& job, Comparison& comparison, Workspace& space) {
   Random random{std::mt19937_64(0x5EED0000u + job.index)};
   char16_t* text = space.text.data();
+  text[0] = 0;
+  space.placed = nullptr;
+  comparison.CompareText(space);
   for (std::size_t item = 0; item < kTextsPerJob; ++item) {
     switch (job.family) {
     case Family::Dates:
@@ -385,6 +431,7 @@ void RunJob(const Job& job, Comparison& comparison, Workspace& space) {
       RandomText(random, text);
       break;
     }
+    Place(space, (job.index + item) % std::size(kPlacements));
     comparison.CompareText(space);
     if (job.family == Family::Random) {
       comparison.CompareDateTime(

@@ -17,13 +17,13 @@ constexpr int16_t kEarliestYear = -4713;
 // common year under either rule.
 constexpr int16_t kFirstGregorianYear = 1582;
 
-// Days of each month of a leap year, indexed by the month itself; entry
-// 0, a length that no day fits, stands for every invalid month. Of these
-// days only 29 February asks for the leap rule (IsFebruary29).
-constexpr uint16_t kMonthLengths[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Days of each month of a common year, indexed by the month itself;
+// entry 0, a length that no day fits, stands for every invalid month. Of
+// the days past these only 29 February is a date, in a leap year
+// (IsFebruary29).
+constexpr uint16_t kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// 29 February, compared as one key: a column of dates asks one branch of
-// it, which it rarely takes (one date in 1461 of a random column).
+// 29 February, compared as one key.
 constexpr bool IsFebruary29(uint16_t month, uint16_t day) {
   constexpr uint32_t kKey = 2u << 16 | 29u;
   return (static_cast<uint32_t>(month) << 16 | day) == kKey;
@@ -86,42 +86,34 @@ constexpr int32_t kDaysOfFourYears = 4 * 365 + 1;
 // both to it.
 constexpr int32_t MonthTerm(int32_t marchMonth) { return -static_cast<int32_t>((marchMonth + 1) * -30.6001); }
 
-// The switch key orders dates as yyyymmdd on the March-based year.
-constexpr int32_t SwitchKey(int32_t marchYear, int32_t marchMonth, int32_t day) {
-  return marchYear * 10000 + marchMonth * 100 + day;
-}
-// 15 October 1582, the first Gregorian date: 15821015.
-constexpr int32_t kFirstGregorianKey = SwitchKey(kFirstGregorianYear, 10, 15);
-
-// Whether a date of the March-based year, with its month's part of the
-// switch key and a day of 1 to 31, lies on or after 15 October 1582. The
-// month and day part of a key is below 10000, so keys order by the year
-// first: only a date of 1582 compares its month and day, and the key of
-// the whole date is never formed.
-constexpr bool IsFromFirstGregorianDate(int32_t marchYear, int32_t monthKey, int32_t day) {
-  constexpr int32_t kFirstGregorianMonthDay = kFirstGregorianKey - SwitchKey(kFirstGregorianYear, 0, 0);
-  return marchYear != kFirstGregorianYear ? marchYear > kFirstGregorianYear
-                                          : monthKey + day >= kFirstGregorianMonthDay;
-}
+// The switch key orders the dates of accepted months and days (1 to 12, 1
+// to 31) by year, month and day, the year taken as signed: 15 October
+// 1582, the first Gregorian date, and every date after it have a key at
+// least kFirstGregorianKey. Made of the fields as read, not the
+// March-based ones: January and February 1583, counted with the
+// March-based year 1582, are past the switch either way.
+constexpr int32_t YearKey(int16_t year) { return static_cast<int32_t>(static_cast<uint32_t>(year) << 16); }
+constexpr int32_t MonthKey(int32_t month) { return month << 8; }
+constexpr int32_t kFirstGregorianKey = YearKey(kFirstGregorianYear) + MonthKey(10) + 15;
 
 // --- One row per month: the validation and the day count ---------------------
 //
 // What the validation and the day count take from the month alone, looked
-// up once: the month's length in a leap year, and the parts of the day
-// count: the year shift (January and February count with the year
-// before), the switch key's month part and the month term with the
-// constant.
+// up once: the month term with the constant, the month's length in a
+// common year and the year shift (January and February count with the year
+// before). Eight bytes, so that a row's address is an index scaled as one
+// addressing mode takes it.
 struct MonthRow {
-  uint16_t length;
-  int32_t yearShift;
-  int32_t switchKey;
   int32_t days;
+  uint16_t length;
+  int16_t yearShift;
 };
+static_assert(sizeof(MonthRow) == 8, "a row is indexed by a scale of 8");
 
 constexpr MonthRow MonthRowOf(int32_t month) {
   const int32_t marchMonth = month <= 2 ? month + 12 : month;
-  return {kMonthLengths[month], month <= 2 ? -1 : 0, SwitchKey(0, marchMonth, 0),
-          MonthTerm(marchMonth) + kDayNumberConstant};
+  return {MonthTerm(marchMonth) + kDayNumberConstant, kMonthLengths[month],
+          static_cast<int16_t>(month <= 2 ? -1 : 0)};
 }
 
 // Indexed by the month and built at compile time; row 0 (of length 0)
@@ -140,21 +132,11 @@ const MonthRow& RowOfMonth(uint16_t month) {
   return kMonthRows[DTS_RARELY(month >= kMonthRowCount) ? 0 : month];
 }
 
-// Whether `day` lies in the row's month in a leap year; an invalid month
-// has the length 0.
+// Whether `day` lies in the row's month in a common year; an invalid
+// month has the length 0.
 bool IsDayOfMonth(const MonthRow& row, uint16_t day) {
   // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
   return static_cast<uint16_t>(day - 1) < row.length;
-}
-
-// Whether a date lies in its month, 29 February only in a leap year: the
-// leap rule, which can mispredict, is asked only behind the branch of
-// IsFebruary29.
-bool IsDateOfMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
-  if (IsFebruary29(month, day)) {
-    return IsLeapYear(year);
-  }
-  return IsDayOfMonth(row, day);
 }
 
 // The day count of a date with a month from 1 to 12 (row 0 gives a number
@@ -162,36 +144,11 @@ bool IsDateOfMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t d
 // given beside each step; any 16-bit input stays well inside 32 bits as
 // well.
 // B, the Gregorian correction of a March-based year from 1582 on:
-// [-244, -10]. A: [15, 327]; y is positive, so it divides as unsigned.
+// [-244, -10]. A: [15, 327]. Divided as unsigned, as y is positive where
+// the correction counts; for a negative y it is masked off.
 int32_t GregorianCorrection(int32_t y) {
   const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
   return centuries / 4 - centuries + 2;
-}
-
-// T(365.25 y) exactly, as integer division truncates toward zero:
-// y * 1461 in [-6885693, 47872587], the result in [-1721423, 11968146].
-int32_t YearDays(int32_t y) { return y * kDaysOfFourYears / 4; }
-// The same for a y from 0 on, divided as unsigned.
-int32_t YearDaysFromZero(int32_t y) {
-  return static_cast<int32_t>(static_cast<uint32_t>(y) * kDaysOfFourYears / 4);
-}
-
-int32_t DayNumber(int16_t year, const MonthRow& part, uint16_t day) {
-  // The year shifted past the gap at 0, then to the March-based year:
-  // [-4713, 32767].
-  const int32_t y = (year < 0 ? year + 1 : year) + part.yearShift;
-  // B is 0 before the switch.
-  const int32_t gregorianCorrection =
-      IsFromFirstGregorianDate(y, part.switchKey, day) ? GregorianCorrection(y) : 0;
-  // part.days in [1721116, 1721453], day in [1, 31]; the sum in
-  // [0, 13689324].
-  return day + YearDays(y) + part.days + gregorianCorrection;
-}
-
-DTS_INLINED_INTO_ROUTINE int32_t CheckedDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
-  const bool accepted = year >= kEarliestYear && IsDateOfMonth(year, month, row, day);
-  return accepted ? DayNumber(year, row, day) : kInvalidDayNumber;
 }
 
 // Every date of a year from 1 to 32767 other than 1582 lies wholly in one
@@ -200,35 +157,65 @@ DTS_INLINED_INTO_ROUTINE int32_t CheckedDayNumber(int16_t year, uint16_t month, 
 // switch). No year before 1 is shifted.
 constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
 
-// The day count of a date of such a year, where most dates a host meets
-// lie. It asks no branch which calendar the year is in, so that a column
-// of dates on both sides of the switch costs no mispredictions: the
-// Gregorian correction is masked off before the switch.
-int32_t DayNumberWithinOneCalendar(int16_t year, const MonthRow& row, uint16_t day) {
-  // All bits set past the switch, else none.
-  const int32_t gregorianMask = -static_cast<int32_t>(year > kFirstGregorianYear);
-  const int32_t y = static_cast<uint16_t>(year) + row.yearShift;
-  return day + YearDaysFromZero(y) + row.days + (GregorianCorrection(y) & gregorianMask);
+// What the day count takes from the year: the March-based year y, a bias
+// that makes T(365.25 y) of a floor division, and a mask of the Gregorian
+// correction, all bits set from the switch on, else none.
+struct YearTerms {
+  int32_t y;
+  int32_t bias;
+  int32_t gregorianMask;
+};
+
+// A year within one calendar, where most dates a host meets lie, is told
+// its calendar by the year alone; any other by the switch key, and its y,
+// shifted past the gap at 0, may be negative: T truncates toward zero,
+// one more than the floor for a negative y not divisible by 4.
+YearTerms YearTermsAcrossCalendars(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
+  const int32_t y = year + static_cast<int32_t>(year < 0) + row.yearShift;
+  return {y, y < 0 ? 3 : 0,
+          -static_cast<int32_t>(YearKey(year) + MonthKey(month) + day >= kFirstGregorianKey)};
+}
+YearTerms YearTermsWithinOneCalendar(int16_t year, const MonthRow& row) {
+  return {year + row.yearShift, 0, -static_cast<int32_t>(year > kFirstGregorianYear)};
 }
 
-// The validation, with the day count of a valid date. 29 February, the one
-// date that asks for the leap rule, takes a branch of its own, so that
-// every other date is one comparison of its day with the month's length.
-int32_t CheckedDayNumberWithinOneCalendar(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
-  if (DTS_RARELY(IsFebruary29(month, day))) {
-    return IsLeapYear(year) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
+// The one day count of the year's terms. It asks no branch which calendar
+// a date of a year within one calendar is in, so that a column of dates on
+// both sides of the switch costs no mispredictions: the Gregorian
+// correction is masked. y in [-4713, 32767]; y * 1461 + bias in
+// [-6885690, 47872587], the year term in [-1721423, 11968146]; row.days
+// in [1721116, 1721453], day in [1, 31]; the sum in [0, 13689324].
+int32_t DayNumber(const YearTerms& terms, const MonthRow& row, uint16_t day) {
+  const int32_t yearDays = (terms.y * kDaysOfFourYears + terms.bias) >> 2;
+  return day + row.days + yearDays + (GregorianCorrection(terms.y) & terms.gregorianMask);
+}
+
+// Whether a day lies in its month, 29 February only in a leap year. A
+// date is one comparison of its day with the month's length in a common
+// year; only a day past it, which a column of dates rarely has (29
+// February is one date in 1461 of a random column), asks whether it is 29
+// February and for the leap rule, which can mispredict.
+bool IsDayOfItsMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
+  if (DTS_RARELY(!IsDayOfMonth(row, day))) {
+    return IsFebruary29(month, day) && IsLeapYear(year);
   }
-  return IsDayOfMonth(row, day) ? DayNumberWithinOneCalendar(year, row, day) : kInvalidDayNumber;
+  return true;
 }
 
 } // namespace
 
+// The validation, once: a day in its month, and a year from -4713 on,
+// which only a year outside one calendar needs to ask.
 int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  if (IsWithinOneCalendar(year)) {
-    return CheckedDayNumberWithinOneCalendar(year, month, day);
+  const MonthRow& row = RowOfMonth(month);
+  if (!IsDayOfItsMonth(year, month, row, day)) {
+    return kInvalidDayNumber;
   }
-  return CheckedDayNumber(year, month, day);
+  if (DTS_RARELY(!IsWithinOneCalendar(year))) {
+    return year >= kEarliestYear ? DayNumber(YearTermsAcrossCalendars(year, month, row, day), row, day)
+                                 : kInvalidDayNumber;
+  }
+  return DayNumber(YearTermsWithinOneCalendar(year, row), row, day);
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {

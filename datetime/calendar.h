@@ -17,8 +17,8 @@ constexpr int32_t kInvalidSecondsOfDay = -1;
 
 // The DayNumber of an accepted date (years -4713 to 32767), else -1.
 // Month and day are unsigned, so a negative field arrives as a large value.
-// Inlined into the routines under clang (code_layout.h), so that a quick
-// routine reads a text and its date without a call.
+// Inlined into the routines (code_layout.h), so that a routine reads a
+// text and its date without a call.
 DTS_INLINED_INTO_ROUTINE int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
 
 // (hours * 60 + minutes) * 60 + seconds, or -1 unless 0-23, 0-59, 0-59.

@@ -2,16 +2,59 @@
 // "2004/02/29 13:45:07.25", whose time part begins at position 11: text in,
 // day numbers, seconds and hundredths out. Texts are read only up to their
 // terminator.
+//
+// DTSToDateW, DTSToDateTimeW and DTSToTimeFieldW read a text in the
+// layout inline, where they are called, and every other text on one slow
+// path out of line; each hands its value to its caller's `give` and
+// returns what that returns (code_layout.h), the value itself by default.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "calendar.h"
+#include "code_layout.h"
+#include "date_layout.h"
+#include "fixed_fields.h"
+#include "layout_readers.h"
+
 namespace dts {
 
+struct DayAndSeconds {
+  int32_t dayNumber;
+  int32_t secondsOfDay;
+};
+
+// The values the functions take from the fields as read.
+DTS_INLINED_INTO_ROUTINE inline int32_t ClockSeconds(const FixedFieldValues& fields) {
+  return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
+}
+// The date of the date part's values, or of the whole layout's.
+template <typename Fields> DTS_INLINED_INTO_ROUTINE inline int32_t DateOfFields(const Fields& fields) {
+  return FieldsToDayNumber(fields[kYear], fields[kMonth], fields[kDay]);
+}
+DTS_INLINED_INTO_ROUTINE inline DayAndSeconds DateAndClock(const FixedFieldValues& fields) {
+  return {DateOfFields(fields), ClockSeconds(fields)};
+}
+
+// The date of any text by the scan "%4d/%2d/%2d", the fields not read 1.
+int32_t ScannedDate(const char16_t* text);
+
 // DTSToDateW: the date scanned with %4d/%2d/%2d, the fields not read 1;
-// a DayNumber or -1.
-int32_t TextToDate(const char16_t* text);
+// a DayNumber or -1. A text that begins with the zero-padded date
+// "YYYY/MM/DD" scans to the values of its digits (the date scan is made
+// from the date part's fields, so each conversion takes its full width,
+// each separator matches, and nothing after the day is read), so where the
+// date part's reader takes it, it is read as a whole; every other text is
+// scanned.
+template <typename Give = AsItIs> auto TextToDate(const char16_t* text, Give give = {}) {
+  // Left unset: the reader sets every field when it takes the text.
+  DateFieldValues date;
+  if (DTS_RARELY(!ReadDateLayout(text, date))) {
+    return GiveOutOfLine<ScannedDate>(give, text);
+  }
+  return give(DateOfFields(date));
+}
 
 // DTSToTimeStringW: the text from position 11, at most capacity - 1 units
 // of it, terminated, into `out`.
@@ -21,28 +64,16 @@ void TextToTimeString(char16_t* out, const char16_t* text, std::size_t capacity)
 // position 11, the fields not read 0, none validated.
 int32_t TextToHundredths(const char16_t* text);
 
-struct DayAndSeconds {
-  int32_t dayNumber;
-  int32_t secondsOfDay;
-};
-
 // DTSToDateTimeW: the DayNumber of the fixed fields at 0, 5 and 8 and the
 // SecondsOfDay of those at 11, 14 and 17; either may be -1.
-DayAndSeconds TextToDateTime(const char16_t* text);
+template <typename Give = AsItIs> auto TextToDateTime(const char16_t* text, Give give = {}) {
+  return GiveFixedFields<DateAndClock>(text, kYear, give);
+}
 
 // DTSToTimeFieldW: the SecondsOfDay of the fixed fields at 11, 14 and 17,
 // or -1.
-int32_t TextToTimeField(const char16_t* text);
-
-// The quick readings of DTSToDateW, DTSToDateTimeW and DTSToTimeFieldW:
-// for a text that the layout reader takes in its loads (layout_readers.h:
-// the zero-padded layout, away from the end of its page), true with what
-// the function gives; for any other text false, with the result as it
-// was. They read nothing else and call nothing, so that a routine that
-// tries one first opens no frame for such a text and saves only the
-// registers the reading itself needs.
-bool TextToDateQuickly(const char16_t* text, int32_t& dayNumber);
-bool TextToDateTimeQuickly(const char16_t* text, DayAndSeconds& both);
-bool TextToTimeFieldQuickly(const char16_t* text, int32_t& secondsOfDay);
+template <typename Give = AsItIs> auto TextToTimeField(const char16_t* text, Give give = {}) {
+  return GiveFixedFields<ClockSeconds>(text, kHours, give);
+}
 
 } // namespace dts

@@ -66,10 +66,9 @@ FixedFieldValues Fields(const FixedFieldValues& values) { return values; }
 
 } // namespace
 
-// Flattened, so that every compiler reads the whole layout inline (clang's
-// flatten of the string functions inlines only the calls written in them).
+// Flattened, so that the whole layout is read inline here.
 [[gnu::flatten]] FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
-  return TakeFixedFields<Fields>(text, first);
+  return GiveFixedFields<Fields>(text, first, AsItIs{});
 }
 
 } // namespace dts

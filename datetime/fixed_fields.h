@@ -26,28 +26,27 @@ FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first = kYear
 // The fields from `first` on by FieldToInt, one at a time.
 FixedFieldValues ReadFieldByField(const char16_t* text, LayoutField first);
 
-// kTake, a function of FixedFieldValues, of the field-by-field reading;
-// out of line under clang (DTS_RARE_PATH).
-template <auto kTake> DTS_RARE_PATH auto TakeFieldByField(const char16_t* text, LayoutField first) {
+// kTake, a function of FixedFieldValues, of the field-by-field reading.
+template <auto kTake> auto TakeFieldByField(const char16_t* text, LayoutField first) {
   return kTake(ReadFieldByField(text, first));
 }
 
-// kTake of ReadFixedFields(text, first). Every field of a text that holds
-// units 0 to 18 with digits in all fourteen units of the six fields reads
-// by FieldToInt as the plain decimal value of its digits: the scratch copy
-// holds exactly those digits, with no white space or sign before them.
-// Such a text is read as a whole, any other field by field, and each path
-// makes its own call of kTake: where the field-by-field path is a call,
-// the fast path's values stay in registers, and only kTake's result joins
-// the two.
-template <auto kTake> auto TakeFixedFields(const char16_t* text, LayoutField first = kYear) {
+// kTake of ReadFixedFields(text, first), handed to `give`. Every field of
+// a text that holds units 0 to 18 with digits in all fourteen units of the
+// six fields reads by FieldToInt as the plain decimal value of its digits:
+// the scratch copy holds exactly those digits, with no white space or sign
+// before them. Such a text, where the layout reader takes it in its loads,
+// is read as a whole; any other text, one near its page's end among them,
+// field by field on the slow path, which gives the same values.
+template <auto kTake, typename Give>
+auto GiveFixedFields(const char16_t* text, LayoutField first, Give give) {
   // Left unset: ReadWholeLayout sets every field when it takes the text.
   FixedFieldValues values;
-  if (ReadWholeLayout(text, values)) {
-    std::fill(values.begin(), values.begin() + first, 0);
-    return kTake(values);
+  if (DTS_RARELY(!ReadWholeLayout(text, values))) {
+    return GiveOutOfLine<TakeFieldByField<kTake>>(give, text, first);
   }
-  return TakeFieldByField<kTake>(text, first);
+  std::fill(values.begin(), values.begin() + first, 0);
+  return give(kTake(values));
 }
 
 } // namespace dts

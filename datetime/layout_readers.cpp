@@ -238,11 +238,10 @@ template <typename T> __m128i Lanes(const std::array<T, kBlockUnits>& values) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values.data()));
 }
 
-// Whether every byte of the layout's loads lies in the page that holds the
-// text's first byte.
-bool LoadsStayInPage(const char16_t* text, Layout layout) {
-  return reinterpret_cast<std::uintptr_t>(text) % kPageBytes <=
-         kPageBytes - UnitsOf(layout) * sizeof(char16_t);
+// Whether every byte of loads of `units` units from the text lies in the
+// page that holds the text's first byte.
+bool LoadsStayInPage(const char16_t* text, std::size_t units) {
+  return reinterpret_cast<std::uintptr_t>(text) % kPageBytes <= kPageBytes - units * sizeof(char16_t);
 }
 
 // Step 1 for load `load`, read by LoadInPageLess of over_reads.h only
@@ -322,18 +321,12 @@ void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequ
   fields = {FieldValue<kLayout, kField>(sums)...};
 }
 
-// The plain form of a layout reader, for a text whose loads would leave
-// its page; out of line under clang, so that the loads need few registers.
-template <auto kReadPlainly, typename Fields>
-DTS_RARE_PATH bool ReadPlainly(const char16_t* text, Fields& fields) {
-  return kReadPlainly(text, fields);
-}
-
-// A layout read in its loads, for a text whose loads stay in the page.
-template <Layout kLayout, typename Fields> bool ReadLoads(const char16_t* text, Fields& fields) {
+// A layout read in its loads where they stay in the page, else not taken.
+template <Layout kLayout, typename Fields> bool ReadLayout(const char16_t* text, Fields& fields) {
   static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
   LayoutSums<kLayout> sums;
-  if (DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+  if (DTS_RARELY(!LoadsStayInPage(text, UnitsOf(kLayout))) ||
+      DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
                                     std::make_index_sequence<VectorsOf(kLayout)>()))) {
     return false;
   }
@@ -341,40 +334,32 @@ template <Layout kLayout, typename Fields> bool ReadLoads(const char16_t* text, 
   return true;
 }
 
-// A layout read in its loads where they stay in the page, else by its
-// plain form.
-template <Layout kLayout, auto kReadPlainly, typename Fields>
-bool ReadLayout(const char16_t* text, Fields& fields) {
-  if (DTS_RARELY(!LoadsStayInPage(text, kLayout))) {
-    return ReadPlainly<kReadPlainly>(text, fields);
-  }
-  return ReadLoads<kLayout>(text, fields);
-}
-
-// A layout read in its loads where they stay in the page, else not taken.
-template <Layout kLayout, typename Fields> bool ReadLayoutInPage(const char16_t* text, Fields& fields) {
-  if (DTS_RARELY(!LoadsStayInPage(text, kLayout))) {
-    return false;
-  }
-  return ReadLoads<kLayout>(text, fields);
-}
-
 } // namespace
 
-bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
-  return ReadLayout<Layout::kWhole, plain::ReadWholeLayout>(text, fields);
+// Units 0 to 7 and units 3 to 10, the eight that end the time part's
+// units, read by InPageTerminatorLanes of over_reads.h only where they
+// stay in the page. A text that ends before the time part, rare, is
+// measured one unit at a time, so that nothing after its terminator
+// decides where it ends.
+DTS_INLINED_INTO_ROUTINE const char16_t* TimePartFrom(const char16_t* text) {
+  static_assert(kTimePartStart > kBlockUnits && kTimePartStart <= 2 * kBlockUnits, "two loads");
+  if (DTS_RARELY(!LoadsStayInPage(text, kTimePartStart))) {
+    return TextFrom(text, kTimePartStart);
+  }
+  const __m128i terminators =
+      _mm_or_si128(InPageTerminatorLanes(text), InPageTerminatorLanes(text + kTimePartStart - kBlockUnits));
+  if (DTS_RARELY(_mm_movemask_epi8(terminators) != 0)) {
+    return TextFrom(text, kTimePartStart);
+  }
+  return text + kTimePartStart;
 }
 
-bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
-  return ReadLayout<Layout::kDate, plain::ReadDateLayout>(text, fields);
+DTS_INLINED_INTO_ROUTINE bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
+  return ReadLayout<Layout::kWhole>(text, fields);
 }
 
-bool ReadWholeLayoutInPage(const char16_t* text, FixedFieldValues& fields) {
-  return ReadLayoutInPage<Layout::kWhole>(text, fields);
-}
-
-bool ReadDateLayoutInPage(const char16_t* text, DateFieldValues& fields) {
-  return ReadLayoutInPage<Layout::kDate>(text, fields);
+DTS_INLINED_INTO_ROUTINE bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
+  return ReadLayout<Layout::kDate>(text, fields);
 }
 
 } // namespace dts

@@ -3,8 +3,8 @@
 // aligned group (text_blocks.h), in 16-byte blocks, as 16-byte blocks
 // compared with the terminator, or in 32-byte halves, and the layout
 // readers' load of eight units within the page of a text's first byte
-// (layout_readers.h). Every other load reads units known to lie in the
-// text.
+// (layout_readers.h), less a pattern or compared with the terminator.
+// Every other load reads units known to lie in the text.
 //
 // They stand alone in this file so that a memory checker can let exactly
 // these pass: valgrind/dtstring.supp names the file, and a bad read by any
@@ -61,6 +61,16 @@ __attribute__((no_sanitize("address", "thread"))) inline __m128i LoadInPageLess(
                                                                                 __m128i pattern) {
   const __m128i loaded = *reinterpret_cast<const __m128i_u*>(units);
   return reinterpret_cast<__m128i>(reinterpret_cast<__v8hu>(loaded) - reinterpret_cast<__v8hu>(pattern));
+}
+
+// Eight units that lie in the page of the text's first byte, at any
+// address, compared with the terminator: all ones in each lane that holds
+// one. Written as a compare of vector types, so that the load folded into
+// it stays at this file.
+__attribute__((no_sanitize("address", "thread"))) inline __m128i
+InPageTerminatorLanes(const char16_t* units) {
+  typedef short UnalignedUnits __attribute__((vector_size(16), aligned(1)));
+  return reinterpret_cast<__m128i>(*reinterpret_cast<const UnalignedUnits*>(units) == UnalignedUnits{});
 }
 
 } // namespace dts

@@ -25,12 +25,6 @@ bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return plain::ReadDateLayout(text, fields);
 }
 
-bool ReadWholeLayoutInPage(const char16_t* text, FixedFieldValues& fields) {
-  return plain::ReadWholeLayout(text, fields);
-}
-
-bool ReadDateLayoutInPage(const char16_t* text, DateFieldValues& fields) {
-  return plain::ReadDateLayout(text, fields);
-}
+const char16_t* TimePartFrom(const char16_t* text) { return TextFrom(text, kTimePartStart); }
 
 } // namespace dts

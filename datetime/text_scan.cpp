@@ -50,9 +50,9 @@ const char16_t* ReadSignedDecimal(const char16_t* cursor, std::size_t width, int
 }
 
 // A conversion whose digits do not fill its width: white space skipped,
-// then a sign and digits, as ReadSignedDecimal reads them. Out of line
-// under clang, so that the steps' fast paths need few registers.
-DTS_RARE_PATH const char16_t* ReadShortConversion(const char16_t* cursor, std::size_t width, int32_t* value) {
+// then a sign and digits, as ReadSignedDecimal reads them: a rare step
+// (code_layout.h).
+DTS_RARE_STEP const char16_t* ReadShortConversion(const char16_t* cursor, std::size_t width, int32_t* value) {
   if (IsScanSpace(UnitAt(cursor, 0))) {
     cursor = SkipScanSpace(cursor);
   }

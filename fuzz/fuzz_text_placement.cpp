@@ -51,15 +51,27 @@ void CompareCopies(const char16_t* text, std::size_t length, std::size_t limit) 
   Require(std::equal(block.get(), block.get() + copied + 1, plain.get()));
 }
 
+// A layout reader gives what its plain form gives where the layout's
+// loads stay in the page of the text's first byte, and does not take the
+// text where they would leave it.
+template <typename Fields>
+void CompareLayout(const char16_t* text, std::size_t units, bool (*read)(const char16_t*, Fields&),
+                   bool (*readPlainly)(const char16_t*, Fields&)) {
+  Fields fields;
+  fields.fill(-1);
+  Fields plainFields = fields;
+  const bool inPage =
+      reinterpret_cast<std::uintptr_t>(text) % dts::kPageBytes <= dts::kPageBytes - units * sizeof(char16_t);
+  const bool taken = read(text, fields);
+  Require(taken == (inPage && readPlainly(text, plainFields)));
+  Require(fields == plainFields);
+}
+
+// The time part's reader gives what TextFrom gives, wherever the text lies.
 void CompareLayouts(const char16_t* text) {
-  dts::FixedFieldValues whole{-1, -2, -3, -4, -5, -6};
-  dts::FixedFieldValues plainWhole = whole;
-  Require(dts::ReadWholeLayout(text, whole) == dts::plain::ReadWholeLayout(text, plainWhole));
-  Require(whole == plainWhole);
-  dts::DateFieldValues date{-1, -2, -3};
-  dts::DateFieldValues plainDate = date;
-  Require(dts::ReadDateLayout(text, date) == dts::plain::ReadDateLayout(text, plainDate));
-  Require(date == plainDate);
+  Require(dts::TimePartFrom(text) == dts::TextFrom(text, dts::kTimePartStart));
+  CompareLayout(text, dts::kLayoutUnits, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
+  CompareLayout(text, dts::kDateLayoutUnits, dts::ReadDateLayout, dts::plain::ReadDateLayout);
 }
 
 // Every block and layout reader against its plain form, and the string

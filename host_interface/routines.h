@@ -2,19 +2,14 @@
 // invocation, reads its first argument, computes its result from it and
 // stores that result in the encoding of its kind. The function table
 // (function_table.inc) names each function's computation and result kind
-// in its row; Routine makes the routine of the row.
-//
-// A computation with a quick form (kQuickForm) is tried that way first:
-// for a text the quick form takes, the routine opens no frame and saves
-// only the registers the quick reading needs, and it hands every other
-// call on to the whole routine, out of line and by a jump, so that the
-// registers and the frame the whole reading needs are paid for only by
-// the texts that need it.
+// in its row; Routine makes the routine of the row. A string function's
+// reading of a text in the layout runs inline in its routine, and every
+// other text takes the function's slow path out of line
+// (datetime/code_layout.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "datetime/calendar.h"
 #include "datetime/date_time_text.h"
@@ -25,66 +20,69 @@ namespace uf {
 // The kinds of result, named as the prototypes name them.
 enum class ResultKind : uint8_t { kDate, kTime, kNumber, kDateTime, kString };
 
-// What each function computes from its first argument. The String
-// function writes its text into the host's output buffer instead.
-inline int32_t DateOfText(const UFArgument* argument) { return dts::TextToDate(ArgumentText(argument)); }
+// Hands a result to the host: stores it in the result area in the
+// encoding of its value (a Date or a Time as one 32-bit value, a Number,
+// a DateTime as its two) and answers UFStatusOk.
+struct GiveResult {
+  UFInvocation* invocation;
+  UFStatus operator()(int32_t value) const {
+    StoreInt32Result(invocation, value);
+    return Ok();
+  }
+  UFStatus operator()(double number) const {
+    StoreNumberResult(invocation, number);
+    return Ok();
+  }
+  UFStatus operator()(dts::DayAndSeconds both) const {
+    StoreDateTimeResult(invocation, both.dayNumber, both.secondsOfDay);
+    return Ok();
+  }
+  // UFStatusOk, as a value the optimiser cannot see through: clang, seeing
+  // that the slow path always answers it, would answer it itself after
+  // the slow path's call, which then could no longer be a jump.
+  static UFStatus Ok() {
+    UFStatus status = UFStatusOk;
+    __asm__("" : "+r"(status));
+    return status;
+  }
+};
+
+// What each function computes from its first argument, handed to `give`.
+// The String function writes its text into the host's output buffer
+// instead.
+inline UFStatus DateOfText(const UFArgument* argument, GiveResult give) {
+  return dts::TextToDate(ArgumentText(argument), give);
+}
 inline void TimeStringOfText(char16_t* output, const UFArgument* argument) {
   dts::TextToTimeString(output, ArgumentText(argument), kResultTextCapacity);
 }
-inline double HundredthsOfText(const UFArgument* argument) {
-  return static_cast<double>(dts::TextToHundredths(ArgumentText(argument)));
+inline UFStatus HundredthsOfText(const UFArgument* argument, GiveResult give) {
+  return give(static_cast<double>(dts::TextToHundredths(ArgumentText(argument))));
 }
-inline dts::DayAndSeconds DateTimeOfText(const UFArgument* argument) {
-  return dts::TextToDateTime(ArgumentText(argument));
+inline UFStatus DateTimeOfText(const UFArgument* argument, GiveResult give) {
+  return dts::TextToDateTime(ArgumentText(argument), give);
 }
-inline int32_t TimeFieldOfText(const UFArgument* argument) {
-  return dts::TextToTimeField(ArgumentText(argument));
+inline UFStatus TimeFieldOfText(const UFArgument* argument, GiveResult give) {
+  return dts::TextToTimeField(ArgumentText(argument), give);
 }
-// A quick form of a computation: true with the result for a text that
-// kQuickly takes (date_time_text.h), false for any other, a null text
-// pointer among them.
-template <auto kQuickly, typename Value> bool QuickOfText(const UFArgument* argument, Value& value) {
-  const char16_t* text = ArgumentTextPointer(argument);
-  return text != nullptr && kQuickly(text, value);
+inline UFStatus DateOfDateTime(const UFArgument* argument, GiveResult give) {
+  return give(ArgumentDayNumber(argument));
 }
-
-// The computations with a quick form, each beside its own; nullptr for the
-// others.
-template <auto kCompute> inline constexpr auto kQuickForm = nullptr;
-template <> inline constexpr auto kQuickForm<DateOfText> = QuickOfText<dts::TextToDateQuickly, int32_t>;
-template <>
-inline constexpr auto kQuickForm<DateTimeOfText> =
-    QuickOfText<dts::TextToDateTimeQuickly, dts::DayAndSeconds>;
-template <>
-inline constexpr auto kQuickForm<TimeFieldOfText> = QuickOfText<dts::TextToTimeFieldQuickly, int32_t>;
-
-// Told by the type, which every compiler takes as a constant: a function
-// pointer compared with null is not one under every sanitizer.
-template <auto kCompute>
-inline constexpr bool kHasQuickForm =
-    !std::is_null_pointer_v<std::remove_cv_t<decltype(kQuickForm<kCompute>)>>;
-
-inline int32_t DateOfDateTime(const UFArgument* argument) { return ArgumentDayNumber(argument); }
-inline int32_t TimeOfDateTime(const UFArgument* argument) { return ArgumentSecondsOfDay(argument); }
-inline double HundredthsOfDateTime(const UFArgument* argument) {
-  return dts::SecondsToHundredths(ArgumentSecondsOfDay(argument));
+inline UFStatus TimeOfDateTime(const UFArgument* argument, GiveResult give) {
+  return give(ArgumentSecondsOfDay(argument));
 }
-
-template <ResultKind kKind, typename Value> void StoreResult(UFInvocation* invocation, Value value) {
-  if constexpr (kKind == ResultKind::kDate || kKind == ResultKind::kTime) {
-    StoreInt32Result(invocation, value);
-  } else if constexpr (kKind == ResultKind::kNumber) {
-    StoreNumberResult(invocation, value);
-  } else {
-    static_assert(kKind == ResultKind::kDateTime, "a String result goes to the output buffer");
-    StoreDateTimeResult(invocation, value.dayNumber, value.secondsOfDay);
-  }
+inline UFStatus HundredthsOfDateTime(const UFArgument* argument, GiveResult give) {
+  return give(dts::SecondsToHundredths(ArgumentSecondsOfDay(argument)));
 }
 
 // The contract every routine keeps: without a first argument it answers
 // UFStatusArgumentMissing and writes nothing; otherwise it stores its
-// result from that argument and answers UFStatusOk.
-template <ResultKind kKind, auto kCompute> UFStatus WholeRoutine(UFInvocation* invocation) {
+// result from that argument and answers UFStatusOk. Each path of a
+// computation stores its own result, so that a string function's slow
+// path is the routine's last act. Flattened, so that the string
+// function's inline path, the calendar among it, is read here; its slow
+// path stays out of line.
+template <ResultKind kKind, auto kCompute> [[gnu::flatten]] UFStatus Routine(UFInvocation* invocation) {
   char16_t* output = nullptr;
   if constexpr (kKind == ResultKind::kString) {
     // Without an output buffer there is nowhere to put the text. The host
@@ -102,32 +100,9 @@ template <ResultKind kKind, auto kCompute> UFStatus WholeRoutine(UFInvocation* i
   }
   if constexpr (kKind == ResultKind::kString) {
     kCompute(output, argument);
+    return UFStatusOk;
   } else {
-    StoreResult<kKind>(invocation, kCompute(argument));
-  }
-  return UFStatusOk;
-}
-
-template <ResultKind kKind, auto kCompute>
-[[gnu::noinline]] UFStatus WholeRoutineOutOfLine(UFInvocation* invocation) {
-  return WholeRoutine<kKind, kCompute>(invocation);
-}
-
-// The routine of a row: the quick form first where there is one. Its call
-// of the whole routine is the routine's last act, so that compilers make
-// it a jump.
-template <ResultKind kKind, auto kCompute> UFStatus Routine(UFInvocation* invocation) {
-  if constexpr (kHasQuickForm<kCompute>) {
-    const UFArgument* argument = GetArgument(invocation, 1);
-    // Left unset: the quick form sets it when it takes the text.
-    decltype(kCompute(argument)) value;
-    if (argument != nullptr && kQuickForm<kCompute>(argument, value)) {
-      StoreResult<kKind>(invocation, value);
-      return UFStatusOk;
-    }
-    return WholeRoutineOutOfLine<kKind, kCompute>(invocation);
-  } else {
-    return WholeRoutine<kKind, kCompute>(invocation);
+    return kCompute(argument, GiveResult{invocation});
   }
 }
 

@@ -117,10 +117,16 @@ inline const char16_t* ArgumentTextPointer(const UFArgument* node) {
   return uf::Load<const char16_t*>(node, uf::kArgumentValue);
 }
 // A String argument whose text pointer is null reads as the empty text.
+// A host rarely passes one: told so, compilers branch around the empty
+// text instead of selecting between the two, which would put the select
+// between the pointer's load and the text's.
 inline const char16_t* ArgumentText(const UFArgument* node) {
   static constexpr char16_t kEmpty[1] = {0};
   const char16_t* text = ArgumentTextPointer(node);
-  return text != nullptr ? text : kEmpty;
+  if (__builtin_expect(text == nullptr, false)) {
+    return kEmpty;
+  }
+  return text;
 }
 
 // A Date or a Time result is one 32-bit value, the day number or the

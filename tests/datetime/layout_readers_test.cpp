@@ -55,38 +55,35 @@ LayoutResult Read(DateReader read, const char16_t* text) {
   return result;
 }
 
-// A reader gives what its plain form gives on the text at `placed`.
+// Whether the layout's `units` from `placed` lie in the page of its first
+// byte.
+bool LoadsStayInPage(const char16_t* placed, std::size_t units) {
+  return reinterpret_cast<std::uintptr_t>(placed) % dts::kPageBytes <=
+         dts::kPageBytes - units * sizeof(char16_t);
+}
+
+// A reader gives what its plain form gives where the layout's `units` from
+// `placed` lie in the page of its first byte, and does not take the text
+// where they would leave it.
 template <typename Reader>
-void ExpectSame(Reader read, Reader readPlainly, const char16_t* placed, const std::string& what) {
-  const LayoutResult expected = Read(readPlainly, placed);
+void ExpectLikePlainInPage(Reader read, Reader readPlainly, std::size_t units, const char16_t* placed,
+                           const std::string& what) {
+  const LayoutResult expected =
+      LoadsStayInPage(placed, units) ? Read(readPlainly, placed) : LayoutResult{false, kUntouched};
   const LayoutResult result = Read(read, placed);
-  ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", plain " << Describe(expected);
+  ASSERT_TRUE(result == expected) << what << ": " << Describe(result) << ", expected " << Describe(expected);
 }
 
-// A reader's in-page form gives what the reader gives where the layout's
-// `units` from `placed` lie in the page of its first byte, and does not
-// take the text where they would leave it.
-template <typename Reader>
-void ExpectInPage(Reader readInPage, Reader read, std::size_t units, const char16_t* placed,
-                  const std::string& what) {
-  const bool inPage = reinterpret_cast<std::uintptr_t>(placed) % dts::kPageBytes <=
-                      dts::kPageBytes - units * sizeof(char16_t);
-  const LayoutResult expected = inPage ? Read(read, placed) : LayoutResult{false, kUntouched};
-  const LayoutResult result = Read(readInPage, placed);
-  ASSERT_TRUE(result == expected) << what << " in page: " << Describe(result) << ", expected "
-                                  << Describe(expected);
-}
-
-// Both readers, wherever the text lies, give what their plain forms give,
-// and their in-page forms what they give away from a page's end.
+// The readers, wherever the text lies: the layout readers against their
+// plain forms, the time part's reader against TextFrom.
 void ExpectLikePlain(Placements& placements, std::u16string_view text) {
   placements.ForEach(text, [&](const char16_t* placed, const std::string& where) {
     const std::string what = "\"" + Printable(text) + "\" " + where;
-    ExpectSame(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, placed, what);
-    ExpectSame(dts::ReadDateLayout, dts::plain::ReadDateLayout, placed, "date part of " + what);
-    ExpectInPage(dts::ReadWholeLayoutInPage, dts::ReadWholeLayout, dts::kLayoutUnits, placed, what);
-    ExpectInPage(dts::ReadDateLayoutInPage, dts::ReadDateLayout, dts::kDateLayoutUnits, placed,
-                 "date part of " + what);
+    ASSERT_EQ(dts::TimePartFrom(placed), dts::TextFrom(placed, dts::kTimePartStart))
+        << "time part of " << what;
+    ExpectLikePlainInPage(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, dts::kLayoutUnits, placed, what);
+    ExpectLikePlainInPage(dts::ReadDateLayout, dts::plain::ReadDateLayout, dts::kDateLayoutUnits, placed,
+                          "date part of " + what);
   });
 }
 
@@ -115,12 +112,17 @@ const LayoutCase kLayoutCases[] = {
     {u"2004/02/29 13:45:\u0660\u0667", {false, kUntouched}},
 };
 
-// A reader and its plain form each give every case's result.
+// A reader and its plain form each give every case's result, the case's
+// text at the start of a page.
 template <typename Reader, std::size_t kCases>
 void ExpectCases(const LayoutCase (&cases)[kCases], Reader read, Reader readPlainly) {
   for (const LayoutCase& layoutCase : cases) {
-    EXPECT_TRUE(Read(read, layoutCase.text) == layoutCase.expected)
-        << "on \"" << Printable(layoutCase.text) << "\"";
+    alignas(dts::kPageBytes) static char16_t atPageStart[64];
+    const std::u16string_view text(layoutCase.text);
+    ASSERT_LT(text.size(), std::size(atPageStart));
+    std::copy(text.begin(), text.end(), atPageStart);
+    atPageStart[text.size()] = 0;
+    EXPECT_TRUE(Read(read, atPageStart) == layoutCase.expected) << "on \"" << Printable(text) << "\"";
     EXPECT_TRUE(Read(readPlainly, layoutCase.text) == layoutCase.expected)
         << "plain on \"" << Printable(layoutCase.text) << "\"";
   }
