@@ -83,8 +83,9 @@ file(WRITE "${FORMULAS}" "${formulas}")
 execute_process(COMMAND ${EMULATOR} ${UFHOST} - INPUT_FILE "${FORMULAS}"
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 
-# ufhost names a formula it cannot evaluate by its input line and prints no
-# result for it: failed_N holds the message for formula N.
+# ufhost names a formula it cannot evaluate by its input line on standard
+# error and prints "error: MESSAGE" as its line of output: failed_N holds
+# the message for formula N.
 set(rest "${errors}")
 set(other_errors "")
 string(LENGTH "${rest}" left)
@@ -104,6 +105,7 @@ foreach(i RANGE 1 ${count})
   set(problem "")
   if(DEFINED failed_${i})
     set(problem "  ufhost: ${failed_${i}}\n")
+    take_line(output actual)
   elseif(output STREQUAL "")
     set(problem "  expected: ${expected_${i}}\n  actual:   (no line)\n")
   else()
