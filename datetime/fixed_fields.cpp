@@ -45,12 +45,17 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length) {
   return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
-// A field that starts within the text reads as FieldToInt of the text from
-// that start, which looks at no unit before it; one that starts on or past
-// the terminator is read from the terminator, as empty. The text is
-// measured up to unit 18.
-FixedFieldValues ReadFieldByField(const char16_t* text, LayoutField first) {
+// A text that holds the layout's units with digits in the fields from
+// `first` on is read by the plain reader. In any other, a field that
+// starts within the text reads as FieldToInt of the text from that start,
+// which looks at no unit before it; one that starts on or past the
+// terminator is read from the terminator, as empty. The text is measured
+// up to unit 18.
+FixedFieldValues ReadDeclinedFields(const char16_t* text, LayoutField first) {
   FixedFieldValues values{};
+  if (plain::ReadLayoutFrom(text, first, values)) {
+    return values;
+  }
   const std::size_t reach = plain::UnitsBeforeTerminator(text, kLayoutUnits);
 #pragma GCC unroll 6
   for (std::size_t field = first; field < kFixedFieldCount; ++field) {

@@ -23,12 +23,17 @@ int32_t FieldToInt(const char16_t* text, int32_t start, int32_t length);
 // fields before `first` hold 0.
 FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first = kYear);
 
-// The fields from `first` on by FieldToInt, one at a time.
-FixedFieldValues ReadFieldByField(const char16_t* text, LayoutField first);
+// The fields from `first` on, the ones before it 0, of a text that the
+// layout reader declines. A text that holds the layout's units with digits
+// in every unit of those fields, as one in the layout whose loads would
+// leave its page does (about one in a hundred of a column of texts laid one
+// after another), is read by the plain reader, unit by unit; any other by
+// FieldToInt, field by field, which gives the same values for such a text.
+FixedFieldValues ReadDeclinedFields(const char16_t* text, LayoutField first);
 
-// kTake, a function of FixedFieldValues, of the field-by-field reading.
-template <auto kTake> auto TakeFieldByField(const char16_t* text, LayoutField first) {
-  return kTake(ReadFieldByField(text, first));
+// kTake, a function of FixedFieldValues, of the declined text's fields.
+template <auto kTake> auto TakeDeclinedFields(const char16_t* text, LayoutField first) {
+  return kTake(ReadDeclinedFields(text, first));
 }
 
 // kTake of ReadFixedFields(text, first), handed to `give`. Every field of
@@ -37,13 +42,13 @@ template <auto kTake> auto TakeFieldByField(const char16_t* text, LayoutField fi
 // the scratch copy holds exactly those digits, with no white space or sign
 // before them. Such a text, where the layout reader takes it in its loads,
 // is read as a whole; any other text, one near its page's end among them,
-// field by field on the slow path, which gives the same values.
+// on the slow path, which gives the same values.
 template <auto kTake, typename Give>
 auto GiveFixedFields(const char16_t* text, LayoutField first, Give give) {
   // Left unset: ReadWholeLayout sets every field when it takes the text.
   FixedFieldValues values;
   if (DTS_RARELY(!ReadWholeLayout(text, values))) {
-    return GiveOutOfLine<TakeFieldByField<kTake>>(give, text, first);
+    return GiveOutOfLine<TakeDeclinedFields<kTake>>(give, text, first);
   }
   std::fill(values.begin(), values.begin() + first, 0);
   return give(kTake(values));

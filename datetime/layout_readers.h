@@ -47,8 +47,12 @@ bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 const char16_t* TimePartFrom(const char16_t* text);
 
 // The plain forms take a text in the layout wherever it lies.
+// ReadLayoutFrom is ReadWholeLayout that reads the digits of the fields
+// from `first` on alone: the fields before it hold 0, and their units need
+// only be no terminator.
 namespace plain {
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
+bool ReadLayoutFrom(const char16_t* text, LayoutField first, FixedFieldValues& fields);
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 } // namespace plain
 

@@ -25,20 +25,25 @@ bool ReadDigits(const char16_t* text, std::size_t field, int32_t& value) {
 
 } // namespace
 
-// Each fixed field in turn, unit by unit, once the text is known to hold
-// them all.
-bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
+// Each fixed field from `first` on in turn, unit by unit, once the text is
+// known to hold them all. The loop runs over every field, so that it
+// unrolls for any `first`.
+bool ReadLayoutFrom(const char16_t* text, LayoutField first, FixedFieldValues& fields) {
   if (!HoldsUnits(text, kLayoutUnits)) {
     return false;
   }
   FixedFieldValues values{};
   for (std::size_t field = 0; field < kFixedFieldCount; ++field) {
-    if (!ReadDigits(text, field, values[field])) {
+    if (field >= first && !ReadDigits(text, field, values[field])) {
       return false;
     }
   }
   fields = values;
   return true;
+}
+
+bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
+  return ReadLayoutFrom(text, kYear, fields);
 }
 
 // The units of the date part in turn, separators and digits, each checked

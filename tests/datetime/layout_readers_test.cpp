@@ -132,6 +132,27 @@ TEST(ReadWholeLayout, TakesDigitsInEveryFieldWhateverStandsBetween) {
   ExpectCases(kLayoutCases, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
 }
 
+// From the hours on: the date part's units need only be no terminator,
+// and the date fields read 0.
+TEST(ReadLayoutFrom, ReadsTheClockOfAnyTextThatHoldsTheLayout) {
+  const LayoutCase kClockCases[] = {
+      {u"2004/02/29 13:45:07", {true, {0, 0, 0, 13, 45, 7}}},
+      {u"  -4/+2/x9 23:59:59.99", {true, {0, 0, 0, 23, 59, 59}}},
+      {u"2004/02/2", {false, kUntouched}},
+      {u"2004/02/29 13:45: 7", {false, kUntouched}},
+      {u"2004/02/29 13:45:0", {false, kUntouched}},
+  };
+  for (const LayoutCase& clockCase : kClockCases) {
+    const LayoutResult result = Read(
+        [](const char16_t* text, dts::FixedFieldValues& fields) {
+          return dts::plain::ReadLayoutFrom(text, dts::kHours, fields);
+        },
+        clockCase.text);
+    EXPECT_TRUE(result == clockCase.expected)
+        << "on \"" << Printable(clockCase.text) << "\": " << Describe(result);
+  }
+}
+
 // The date part: digits at their places and '/' between them; nothing
 // after the day counts.
 const LayoutCase kDateCases[] = {
