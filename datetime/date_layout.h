@@ -27,6 +27,8 @@ constexpr std::size_t kFixedFieldCount = kHundredths;
 // LayoutField.
 using FixedFieldValues = std::array<int32_t, kFixedFieldCount>;
 using DateFieldValues = std::array<int32_t, kDateFieldCount>;
+// The values of the time part's fields, the hours first.
+using TimeFieldValues = std::array<int32_t, kLayoutFieldCount - kHours>;
 
 // Where a field lies: its first unit, its number of units, and the unit
 // before it (0 before the first field).

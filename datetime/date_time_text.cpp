@@ -20,12 +20,12 @@ namespace dts {
   CopyBoundedText(out, TimePartFrom(text), capacity);
 }
 
-// The hundredths are a two-unit integer, not a fraction (.5 is 5). The
-// field widths keep the sum far inside 32 bits.
-DTS_INLINED_INTO_ROUTINE [[gnu::flatten]] int32_t TextToHundredths(const char16_t* text) {
-  int32_t fields[4] = {0, 0, 0, 0};
-  ScanFields(TimePartFrom(text), kTimeScanLayout, fields);
-  return ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
+// The time part found unit by unit: the slow path reads no unit past the
+// terminator.
+[[gnu::flatten]] int32_t ScannedHundredths(const char16_t* text) {
+  TimeFieldValues fields = {0, 0, 0, 0};
+  ScanFields(TextFrom(text, kTimePartStart), kTimeScanLayout, fields.data());
+  return HundredthsOfFields(fields);
 }
 
 } // namespace dts

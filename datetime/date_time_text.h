@@ -37,6 +37,18 @@ DTS_INLINED_INTO_ROUTINE inline DayAndSeconds DateAndClock(const FixedFieldValue
   return {DateOfFields(fields), ClockSeconds(fields)};
 }
 
+// A part of the layout as its reader takes it, its fields' kValue handed
+// to `give`; a text the reader does not take is kScanned on the slow path.
+template <auto kRead, auto kScanned, auto kValue, typename Fields, typename Give>
+DTS_INLINED_INTO_ROUTINE auto ReadPartOrScan(const char16_t* text, Give give) {
+  // Left unset: the reader sets every field when it takes the text.
+  Fields fields;
+  if (DTS_RARELY(!kRead(text, fields))) {
+    return GiveOutOfLine<kScanned>(give, text);
+  }
+  return give(kValue(fields));
+}
+
 // The date of any text by the scan "%4d/%2d/%2d", the fields not read 1.
 int32_t ScannedDate(const char16_t* text);
 
@@ -48,21 +60,33 @@ int32_t ScannedDate(const char16_t* text);
 // date part's reader takes it, it is read as a whole; every other text is
 // scanned.
 template <typename Give = AsItIs> auto TextToDate(const char16_t* text, Give give = {}) {
-  // Left unset: the reader sets every field when it takes the text.
-  DateFieldValues date;
-  if (DTS_RARELY(!ReadDateLayout(text, date))) {
-    return GiveOutOfLine<ScannedDate>(give, text);
-  }
-  return give(DateOfFields(date));
+  return ReadPartOrScan<ReadDateLayout, ScannedDate, DateOfFields<DateFieldValues>, DateFieldValues>(text,
+                                                                                                     give);
 }
 
 // DTSToTimeStringW: the text from position 11, at most capacity - 1 units
 // of it, terminated, into `out`.
 void TextToTimeString(char16_t* out, const char16_t* text, std::size_t capacity);
 
+// The hundredths of a second of the time part's values: the hundredths
+// are a two-unit integer, not a fraction (.5 is 5). The field widths keep
+// the sum far inside 32 bits.
+DTS_INLINED_INTO_ROUTINE inline int32_t HundredthsOfFields(const TimeFieldValues& fields) {
+  return ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 100 + fields[3];
+}
+
+// The hundredths of any text by the scan "%2d:%2d:%2d.%2d" from position
+// 11, the fields not read 0.
+int32_t ScannedHundredths(const char16_t* text);
+
 // DTSToSecondsW: hundredths of a second scanned with %2d:%2d:%2d.%2d from
-// position 11, the fields not read 0, none validated.
-int32_t TextToHundredths(const char16_t* text);
+// position 11, the fields not read 0, none validated. A text whose time
+// part has zero-padded fields scans to the values of its digits, so where
+// the time part's reader takes it, it is read as a whole; every other text
+// is scanned.
+template <typename Give = AsItIs> auto TextToHundredths(const char16_t* text, Give give = {}) {
+  return ReadPartOrScan<ReadTimeLayout, ScannedHundredths, HundredthsOfFields, TimeFieldValues>(text, give);
+}
 
 // DTSToDateTimeW: the DayNumber of the fixed fields at 0, 5 and 8 and the
 // SecondsOfDay of those at 11, 14 and 17; either may be -1.

@@ -17,10 +17,10 @@ namespace dts {
 
 namespace {
 
-// A layout, the whole one or its date part, is read in loads of eight
-// units, each taken less its pattern, then summed by weights in two rounds
-// of neighbouring lanes. Everything below is made from the field places of
-// date_layout.h; for "YYYY/MM/DD?hh:mm:ss":
+// A layout, the whole one, its date part or its time part, is read in
+// loads of eight units, each taken less its pattern, then summed by
+// weights in two rounds of neighbouring lanes. Everything below is made
+// from the field places of date_layout.h; for "YYYY/MM/DD?hh:mm:ss":
 //
 //   unit     0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18
 //   text     Y Y Y Y / M M / D D  ?  h  h  :  m  m  :  s  s
@@ -29,16 +29,23 @@ namespace {
 //   date     [load 0 ......]
 //                [load 1 ......]
 //
+//   unit     0 .. 10 11 12 13 14 15 16 17 18 19 20 21
+//   text     lead    h  h  :  m  m  :  s  s  .  c  c
+//   time     [loads 0 and 1] [load 2 ..............]
+//                             [load 3 ..............]
+//
 // The loads start every eight units, the last one ending with the layout,
-// so no unit past the layout is loaded.
+// so no unit past the layout is loaded; the time part's lead, units 0 to
+// 10, has loads of its own in the same way (units 0 to 7 and 3 to 10).
 //
 // 1. Less the pattern: '0' is taken from every digit unit, so a digit
 //    becomes 0 to 9. A unit that its load checks must then not exceed its
 //    limit (a saturating subtraction of the limit leaves 0): 9 for a
 //    digit. A separator of the whole layout may be anything but the
 //    terminator: 1 is taken from it and its limit is 0xFFFE, which only
-//    the terminator exceeds (0 - 1 wraps to 0xFFFF). A separator of the
-//    date part less its own unit must be 0. Each unit of the layout is
+//    the terminator exceeds (0 - 1 wraps to 0xFFFF), and so may a unit of
+//    the time part's lead. A separator of the date part or the time part
+//    less its own unit must be 0. Each unit of the layout is
 //    checked by the first load that holds it.
 // 2. Multiply-add (pmaddwd: 32-bit lane k is w[2k] v[2k] + w[2k+1] v[2k+1])
 //    of each field's digits in the load that sums it: each 32-bit lane
@@ -54,19 +61,47 @@ namespace {
 // step 3: for the layout above, the day and the clock fields from step 2,
 // the year and the month from step 3.
 
-enum class Layout { kWhole, kDate };
+enum class Layout { kWhole, kDate, kTime };
 
-constexpr std::size_t UnitsOf(Layout layout) {
-  return layout == Layout::kWhole ? kLayoutUnits : kDateLayoutUnits;
-}
+// The time part "hh:mm:ss.cc" from its place on: units 0 to
+// kTimePartStart - 1 before it are checked only as no terminator, by
+// loads of their own, "the lead"; the loads of the fields start with the
+// hours.
+constexpr std::size_t FirstFieldOf(Layout layout) { return layout == Layout::kTime ? kHours : kYear; }
 constexpr std::size_t FieldsOf(Layout layout) {
-  return layout == Layout::kWhole ? kFixedFieldCount : kDateFieldCount;
+  return layout == Layout::kWhole  ? kFixedFieldCount
+         : layout == Layout::kDate ? kDateFieldCount
+                                   : kLayoutFieldCount - kHours;
 }
-constexpr std::size_t LoadsOf(Layout layout) { return (UnitsOf(layout) + kBlockUnits - 1) / kBlockUnits; }
+// The field after the layout's last.
+constexpr std::size_t EndFieldOf(Layout layout) { return FirstFieldOf(layout) + FieldsOf(layout); }
+constexpr std::size_t UnitsOf(Layout layout) { return FieldEnd(EndFieldOf(layout) - 1); }
+constexpr std::size_t LeadOf(Layout layout) { return kFieldPlaces[FirstFieldOf(layout)].start; }
+
+// Loads of eight units over units `begin` to `end` - 1: one every eight
+// units, the last one ending with them.
+constexpr std::size_t LoadsOver(std::size_t begin, std::size_t end) {
+  return (end - begin + kBlockUnits - 1) / kBlockUnits;
+}
+constexpr std::size_t LoadStartOver(std::size_t begin, std::size_t end, std::size_t load) {
+  return load + 1 == LoadsOver(begin, end) ? end - kBlockUnits : begin + load * kBlockUnits;
+}
+constexpr std::size_t LeadLoadsOf(Layout layout) { return LoadsOver(0, LeadOf(layout)); }
+constexpr std::size_t LoadsOf(Layout layout) {
+  return LeadLoadsOf(layout) + LoadsOver(LeadOf(layout), UnitsOf(layout));
+}
 constexpr std::size_t LoadStart(Layout layout, std::size_t load) {
-  return load + 1 == LoadsOf(layout) ? UnitsOf(layout) - kBlockUnits : load * kBlockUnits;
+  return load < LeadLoadsOf(layout)
+             ? LoadStartOver(0, LeadOf(layout), load)
+             : LoadStartOver(LeadOf(layout), UnitsOf(layout), load - LeadLoadsOf(layout));
 }
-static_assert(kDateLayoutUnits >= kBlockUnits, "a layout is at least one load long");
+constexpr bool LoadsSpanAtLeastOneLoad(Layout layout) {
+  return (LeadOf(layout) == 0 || LeadOf(layout) >= kBlockUnits) &&
+         UnitsOf(layout) - LeadOf(layout) >= kBlockUnits;
+}
+static_assert(LoadsSpanAtLeastOneLoad(Layout::kWhole) && LoadsSpanAtLeastOneLoad(Layout::kDate) &&
+                  LoadsSpanAtLeastOneLoad(Layout::kTime),
+              "the lead and the fields are each none or at least one load long");
 
 // The units of a load that step 2 sums in one 32-bit lane, and the lanes
 // step 3 sums in one.
@@ -98,9 +133,9 @@ constexpr std::size_t PairOf(Layout layout, std::size_t field) {
   return load * kPairsPerLoad + (kFieldPlaces[field].start - LoadStart(layout, load)) / kUnitsPerPair;
 }
 
-// The field that holds unit `unit` of the layout, or kLayoutFieldCount.
+// The field of the layout that holds unit `unit`, or kLayoutFieldCount.
 constexpr std::size_t FieldOfUnit(Layout layout, std::size_t unit) {
-  for (std::size_t field = 0; field < FieldsOf(layout); ++field) {
+  for (std::size_t field = FirstFieldOf(layout); field < EndFieldOf(layout); ++field) {
     if (unit >= kFieldPlaces[field].start && unit < FieldEnd(field)) {
       return field;
     }
@@ -110,15 +145,16 @@ constexpr std::size_t FieldOfUnit(Layout layout, std::size_t unit) {
 
 constexpr bool SumsEveryFieldApart(Layout layout) {
   bool apart = true;
-  for (std::size_t field = 0; field < FieldsOf(layout); ++field) {
+  for (std::size_t field = FirstFieldOf(layout); field < EndFieldOf(layout); ++field) {
     apart = apart && SummingLoad(layout, field) < LoadsOf(layout);
-    for (std::size_t other = 0; other < field; ++other) {
+    for (std::size_t other = FirstFieldOf(layout); other < field; ++other) {
       apart = apart && PairOf(layout, other) != PairOf(layout, field);
     }
   }
   return apart;
 }
-static_assert(SumsEveryFieldApart(Layout::kWhole) && SumsEveryFieldApart(Layout::kDate),
+static_assert(SumsEveryFieldApart(Layout::kWhole) && SumsEveryFieldApart(Layout::kDate) &&
+                  SumsEveryFieldApart(Layout::kTime),
               "every field is summed by a load, each in a lane pair of its own");
 
 // Each unit less its pattern unit must not exceed its limit; a unit that
@@ -142,7 +178,7 @@ constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
     if (field < kLayoutFieldCount) {
       pattern.units[lane] = u'0';
       pattern.limits[lane] = checked ? 9 : kAny;
-    } else if (layout == Layout::kWhole) {
+    } else if (layout == Layout::kWhole || unit < LeadOf(layout)) {
       pattern.units[lane] = 1;
       pattern.limits[lane] = checked ? kNotTheTerminator : kAny;
     } else {
@@ -244,12 +280,16 @@ bool LoadsStayInPage(const char16_t* text, std::size_t units) {
   return reinterpret_cast<std::uintptr_t>(text) % kPageBytes <= kPageBytes - units * sizeof(char16_t);
 }
 
-// Step 1 for load `load`, read by LoadInPageLess of over_reads.h only
+// Step 1 for load kLoad, read by LoadInPageLess of over_reads.h only
 // when LoadsStayInPage (the contract of layout_readers.h): its units less
-// their pattern; lanes beyond their limits leave bits in `excess`.
-template <Layout kLayout> __m128i LessPattern(const char16_t* text, std::size_t load, __m128i& excess) {
-  const LanePattern& pattern = kPatterns<kLayout>[load];
-  const __m128i values = LoadInPageLess(text + LoadStart(kLayout, load), Lanes(pattern.units));
+// their pattern; lanes beyond their limits leave bits in `excess`. Its
+// start is a constant, so that no instruction of the load is placed at
+// the lines that compute it: the memory checker finds the load at
+// over_reads.h.
+template <Layout kLayout, std::size_t kLoad> __m128i LessPattern(const char16_t* text, __m128i& excess) {
+  constexpr std::size_t kStart = LoadStart(kLayout, kLoad);
+  const LanePattern& pattern = kPatterns<kLayout>[kLoad];
+  const __m128i values = LoadInPageLess(text + kStart, Lanes(pattern.units));
   excess = _mm_or_si128(excess, _mm_subs_epu16(values, Lanes(pattern.limits)));
   return values;
 }
@@ -279,7 +319,7 @@ template <Layout kLayout, std::size_t... kLoad, std::size_t... kVector>
 bool ReadSums(const char16_t* text, LayoutSums<kLayout>& sums, std::index_sequence<kLoad...>,
               std::index_sequence<kVector...>) {
   __m128i excess = _mm_setzero_si128();
-  const Vectors<sizeof...(kLoad)> values = {{LessPattern<kLayout>(text, kLoad, excess)...}};
+  const Vectors<sizeof...(kLoad)> values = {{LessPattern<kLayout, kLoad>(text, excess)...}};
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) != kEveryByte) {
     return false;
   }
@@ -318,7 +358,7 @@ template <Layout kLayout, std::size_t kField> int32_t FieldValue(const LayoutSum
 
 template <Layout kLayout, typename Fields, std::size_t... kField>
 void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequence<kField...>) {
-  fields = {FieldValue<kLayout, kField>(sums)...};
+  fields = {FieldValue<kLayout, FirstFieldOf(kLayout) + kField>(sums)...};
 }
 
 // A layout read in its loads where they stay in the page, else not taken.
@@ -360,6 +400,10 @@ DTS_INLINED_INTO_ROUTINE bool ReadWholeLayout(const char16_t* text, FixedFieldVa
 
 DTS_INLINED_INTO_ROUTINE bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return ReadLayout<Layout::kDate>(text, fields);
+}
+
+DTS_INLINED_INTO_ROUTINE bool ReadTimeLayout(const char16_t* text, TimeFieldValues& fields) {
+  return ReadLayout<Layout::kTime>(text, fields);
 }
 
 } // namespace dts

@@ -39,6 +39,15 @@ bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
 // its page. What follows the day is not looked at.
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 
+// The time part as formatted input reads "%2d:%2d:%2d.%2d" from position
+// kTimePartStart of a text with zero-padded fields: true, with its values
+// in `fields`, when units 0 to kTimePartStart - 1 are no terminator and
+// the units from there to the hundredths' last are the time part's digits
+// and separators; otherwise false, with `fields` as it was; false too for
+// such a text whose loads would leave its page. What follows the
+// hundredths is not looked at.
+bool ReadTimeLayout(const char16_t* text, TimeFieldValues& fields);
+
 // The text from the time part on, or its terminator when it ends
 // earlier, as TextFrom(text, kTimePartStart) gives it. Units 0 to
 // kTimePartStart - 1 are read in two loads where they stay in the page of
@@ -54,6 +63,7 @@ namespace plain {
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
 bool ReadLayoutFrom(const char16_t* text, LayoutField first, FixedFieldValues& fields);
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
+bool ReadTimeLayout(const char16_t* text, TimeFieldValues& fields);
 } // namespace plain
 
 } // namespace dts

@@ -46,18 +46,27 @@ bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return ReadLayoutFrom(text, kYear, fields);
 }
 
-// The units of the date part in turn, separators and digits, each checked
-// before the next is read: none after a terminator is looked at.
-bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
-  DateFieldValues values{};
-  for (std::size_t field = 0; field < kDateFieldCount; ++field) {
-    if ((field > 0 && UnitAt(text, FieldEnd(field - 1)) != kFieldPlaces[field].separator) ||
-        !ReadDigits(text, field, values[field])) {
+// The units of a part in turn from its first field on, separators and
+// digits, each checked before the next is read: none after a terminator is
+// looked at.
+template <std::size_t kFirst, typename Fields> bool ReadPart(const char16_t* text, Fields& fields) {
+  Fields values{};
+  for (std::size_t index = 0; index < values.size(); ++index) {
+    const std::size_t field = kFirst + index;
+    if ((index > 0 && UnitAt(text, FieldEnd(field - 1)) != kFieldPlaces[field].separator) ||
+        !ReadDigits(text, field, values[index])) {
       return false;
     }
   }
   fields = values;
   return true;
+}
+
+bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) { return ReadPart<kYear>(text, fields); }
+
+// The time part once the units before it are known to be no terminator.
+bool ReadTimeLayout(const char16_t* text, TimeFieldValues& fields) {
+  return HoldsUnits(text, kTimePartStart) && ReadPart<kHours>(text, fields);
 }
 
 } // namespace plain

@@ -25,6 +25,10 @@ bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return plain::ReadDateLayout(text, fields);
 }
 
+bool ReadTimeLayout(const char16_t* text, TimeFieldValues& fields) {
+  return plain::ReadTimeLayout(text, fields);
+}
+
 const char16_t* TimePartFrom(const char16_t* text) { return TextFrom(text, kTimePartStart); }
 
 } // namespace dts

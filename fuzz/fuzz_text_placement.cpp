@@ -72,6 +72,7 @@ void CompareLayouts(const char16_t* text) {
   Require(dts::TimePartFrom(text) == dts::TextFrom(text, dts::kTimePartStart));
   CompareLayout(text, dts::kLayoutUnits, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
   CompareLayout(text, dts::kDateLayoutUnits, dts::ReadDateLayout, dts::plain::ReadDateLayout);
+  CompareLayout(text, dts::FieldEnd(dts::kHundredths), dts::ReadTimeLayout, dts::plain::ReadTimeLayout);
 }
 
 // Every block and layout reader against its plain form, and the string

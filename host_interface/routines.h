@@ -57,7 +57,8 @@ inline void TimeStringOfText(char16_t* output, const UFArgument* argument) {
   dts::TextToTimeString(output, ArgumentText(argument), kResultTextCapacity);
 }
 inline UFStatus HundredthsOfText(const UFArgument* argument, GiveResult give) {
-  return give(static_cast<double>(dts::TextToHundredths(ArgumentText(argument))));
+  return dts::TextToHundredths(ArgumentText(argument),
+                               [give](int32_t hundredths) { return give(static_cast<double>(hundredths)); });
 }
 inline UFStatus DateTimeOfText(const UFArgument* argument, GiveResult give) {
   return dts::TextToDateTime(ArgumentText(argument), give);

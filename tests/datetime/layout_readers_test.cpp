@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -43,15 +44,14 @@ std::string Describe(const LayoutResult& result) {
   return description;
 }
 
-// The date part's reader, as a result of the same kind: the clock fields
-// stay untouched.
-using DateReader = bool (*)(const char16_t*, dts::DateFieldValues&);
-
-LayoutResult Read(DateReader read, const char16_t* text) {
-  dts::DateFieldValues date;
-  std::copy_n(kUntouched.begin(), date.size(), date.begin());
-  LayoutResult result{read(text, date), kUntouched};
-  std::copy(date.begin(), date.end(), result.fields.begin());
+// The date part's and the time part's readers, as a result of the same
+// kind: their values first, the fields past them untouched.
+template <std::size_t kCount>
+LayoutResult Read(bool (*read)(const char16_t*, std::array<int32_t, kCount>&), const char16_t* text) {
+  std::array<int32_t, kCount> part;
+  std::copy_n(kUntouched.begin(), part.size(), part.begin());
+  LayoutResult result{read(text, part), kUntouched};
+  std::copy(part.begin(), part.end(), result.fields.begin());
   return result;
 }
 
@@ -84,6 +84,8 @@ void ExpectLikePlain(Placements& placements, std::u16string_view text) {
     ExpectLikePlainInPage(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, dts::kLayoutUnits, placed, what);
     ExpectLikePlainInPage(dts::ReadDateLayout, dts::plain::ReadDateLayout, dts::kDateLayoutUnits, placed,
                           "date part of " + what);
+    ExpectLikePlainInPage(dts::ReadTimeLayout, dts::plain::ReadTimeLayout, dts::FieldEnd(dts::kHundredths),
+                          placed, "time part of " + what);
   });
 }
 
@@ -172,11 +174,35 @@ TEST(ReadDateLayout, TakesTheZeroPaddedDateAlone) {
   ExpectCases(kDateCases, dts::ReadDateLayout, dts::plain::ReadDateLayout);
 }
 
+// The time part: any units but the terminator before it, then digits at
+// their places and ':', ':', '.' between them; nothing after the
+// hundredths counts.
+const LayoutCase kTimeCases[] = {
+    {u"2004/02/29 13:45:07.25", {true, {13, 45, 7, 25, -7, -7}}},
+    {u"\uFFFF004/+2/x9\u0100"
+     "00:00:00.00 and more",
+     {true, {0, 0, 0, 0, -7, -7}}},
+    {u"9999/99/99 99:99:99.999", {true, {99, 99, 99, 99, -7, -7}}},
+    {u"2004/02/29 13:45:07.2", {false, kUntouched}},
+    {u"2004/02/29 13:45:07", {false, kUntouched}},
+    {u"2004/02/29 13:45:07,25", {false, kUntouched}},
+    {u"2004/02/29 13.45:07.25", {false, kUntouched}},
+    {u"2004/02/29 13:45: 7.25", {false, kUntouched}},
+    {u"2004/02/29 +3:45:07.25", {false, kUntouched}},
+    {u"2004/02/29 13:45:07.\u0662\u0665", {false, kUntouched}},
+    {u"2004/02/2", {false, kUntouched}},
+    {u"", {false, kUntouched}},
+};
+
+TEST(ReadTimeLayout, TakesTheZeroPaddedTimePartAlone) {
+  ExpectCases(kTimeCases, dts::ReadTimeLayout, dts::plain::ReadTimeLayout);
+}
+
 // Units to put into each position of the layout: digits and separators,
 // their neighbours, and units that match one of them in one byte only.
-constexpr char16_t kLayoutProbes[] = {u'0',   u'5',   u'9',   u'/',   u':',   u'/' - 1, u'9' + 1, u' ',
-                                      u'+',   u'-',   u'a',   0,      0x0130, 0x012F,   0x013A,   0x3030,
-                                      0x8030, 0xFF30, 0x00FF, 0x0660, 0xFF10, 0xFFFF,   0x7FFF,   0x8000};
+constexpr char16_t kLayoutProbes[] = {
+    u'0',   u'5',   u'9',   u'/',   u':',   u'.',   u'/' - 1, u'9' + 1, u' ',   u'+',   u'-',   u'a',  0,
+    0x0130, 0x012F, 0x013A, 0x3030, 0x8030, 0xFF30, 0x00FF,   0x0660,   0xFF10, 0xFFFF, 0x7FFF, 0x8000};
 
 TEST(LayoutReaders, AgreeWithThePlainFormsOnEveryUnitInEveryPosition) {
   Placements placements;
@@ -185,7 +211,7 @@ TEST(LayoutReaders, AgreeWithThePlainFormsOnEveryUnitInEveryPosition) {
     for (std::size_t length = 0; length <= text.size(); ++length) {
       ExpectLikePlain(placements, text.substr(0, length));
     }
-    for (std::size_t position = 0; position < dts::kLayoutUnits; ++position) {
+    for (std::size_t position = 0; position < text.size(); ++position) {
       for (char16_t probe : kLayoutProbes) {
         std::u16string changed = text;
         changed[position] = probe;
@@ -200,7 +226,7 @@ TEST(LayoutReaders, AgreeWithThePlainFormsOnRandomTextsNearTheLayout) {
   std::uniform_int_distribution<std::size_t> probe(0, std::size(kLayoutProbes) - 1);
   std::uniform_int_distribution<int> digit(0, 9);
   std::uniform_int_distribution<int> percent(0, 99);
-  const std::u16string layout = u"0000/00/00 00:00:00";
+  const std::u16string layout = u"0000/00/00 00:00:00.00";
   Placements placements;
   for (int round = 0; round < 3000; ++round) {
     std::u16string text = layout;
