@@ -15,20 +15,11 @@ set(stand_in "locale-library/${locale_library_name}")
 set(formula "DTSToDateW(\"2004/02/29\")")
 set(date "2004-02-29 \\(day 2453064\\)\r?\n")
 
-# Runs the ufhost `program` with ARGN from the folder `where`.
-function(expect_of program where status output_pattern error_pattern)
-  execute_process(COMMAND ${EMULATOR} "${program}" ${ARGN}
-                  WORKING_DIRECTORY "${where}"
-                  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE actual)
-  if(NOT actual EQUAL status OR NOT output MATCHES "${output_pattern}" OR NOT errors MATCHES "${error_pattern}")
-    message(SEND_ERROR "${program} ${ARGN} in '${where}': status ${actual} (expected ${status})\n"
-                       "standard output:\n${output}\nstandard error:\n${errors}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/expect_run.cmake")
 
 # Runs tools/ufhost with ARGN from the folder `where` inside the package.
 function(expect where status output_pattern error_pattern)
-  expect_of("${package}/tools/${ufhost_name}" "${package}/${where}" ${status} "${output_pattern}"
+  expect_run("${package}/tools/${ufhost_name}" "${package}/${where}" ${status} "${output_pattern}"
             "${error_pattern}" ${ARGN})
 endfunction()
 
@@ -69,6 +60,6 @@ set(host "${WORK}/host folder é")
 file(REMOVE_RECURSE "${host}")
 file(MAKE_DIRECTORY "${host}")
 file(COPY "${LIBRARY}" "${UFHOST}" "${package}/host/${locale_library_name}" DESTINATION "${host}")
-expect_of("${host}/${ufhost_name}" "${host}" 0
+expect_run("${host}/${ufhost_name}" "${host}" 0
           "stand-in: cannot tell: no locale-library[/\\\\]${locale_library_name} of the package one folder above this ufhost"
           "^$" --locale-library ${locale_library_name} --about)

@@ -20,16 +20,11 @@ foreach(file ${files})
 endforeach()
 file(WRITE "${package}/SHA256SUMS.txt" "${manifest}")
 
+include("${CMAKE_CURRENT_LIST_DIR}/expect_run.cmake")
 # Runs tools/ufhost --verify (and ARGN) from the folder `where`.
 function(expect where status output_pattern error_pattern)
-  execute_process(COMMAND ${EMULATOR} "${package}/tools/${ufhost_name}" --verify ${ARGN}
-                  WORKING_DIRECTORY "${where}"
-                  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE actual)
-  string(REPLACE "\r" "" output "${output}")
-  if(NOT actual EQUAL status OR NOT output MATCHES "${output_pattern}" OR NOT errors MATCHES "${error_pattern}")
-    message(SEND_ERROR "--verify ${ARGN} in '${where}': status ${actual} (expected ${status})\n"
-                       "standard output:\n${output}\nstandard error:\n${errors}")
-  endif()
+  expect_run("${package}/tools/${ufhost_name}" "${where}" ${status} "${output_pattern}" "${error_pattern}" --verify
+             ${ARGN})
 endfunction()
 
 string(REPLACE "." "[.]" library "${library_name}")
