@@ -186,12 +186,17 @@ EOF
 }
 check_windows_binaries "${windows_folder}"
 
+# Whether the file begins with the ELF magic number.
+is_elf() { # file
+  [[ "$(od -An -tx1 -N4 "$1")" == " 7f 45 4c 46" ]]
+}
+
 # Each ELF file's package metadata note, as readelf prints it, names the
 # version and the commit.
 note="Packaging Metadata: {\"name\":\"dtstring\",\"version\":\"${version}\",\"commit\":\"${commit}\"}"
 elf_files=0
 while IFS= read -r -d '' binary; do
-  [[ "$(od -An -tx1 -N4 "${binary}")" == " 7f 45 4c 46" ]] || continue
+  is_elf "${binary}" || continue
   elf_files=$((elf_files + 1))
   grep -q -F "${note}" <<<"$(readelf -nW "${binary}")" ||
     failed "readelf -n ${binary#"${linux_folder}/"} does not print ${note}"
@@ -390,7 +395,7 @@ check_symbol_versions() { # folder
     /^        [^ ]/ { first = 1 }
     /^      / { for (i = first; i <= NF; ++i) print file, library, $i }' | sort)"
   needed="$(cd "$1" && find . -type f -printf '%P\n' | sort | while IFS= read -r binary; do
-    [[ "$(head -c 4 "${binary}" | od -An -tx1 | tr -d ' ')" == 7f454c46 ]] || continue
+    is_elf "${binary}" || continue
     readelf -V --wide "${binary}" | awk -v file="${binary}" '
       /^Version needs section/ { needs = 1; next }
       /^Version (definition|symbols) section/ { needs = 0 }
