@@ -22,7 +22,8 @@ import re
 import sys
 import urllib.parse
 
-ROW = re.compile(r"^DTSTRING_FUNCTION\((\d+), (\w+), (\w+), (\w+),", re.MULTILINE)
+from function_table import read_rows
+
 LINK = re.compile(r"\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)|^\[[^\]]+\]:\s+(\S+)", re.MULTILINE)
 
 
@@ -59,7 +60,7 @@ def sections(text):
 
 
 def check_reference(table, reference):
-    rows = ROW.findall(pathlib.Path(table).read_text(encoding="utf-8"))
+    rows = read_rows(table)
     text = pathlib.Path(reference).read_text(encoding="utf-8")
     page = pathlib.Path(reference).name
     problems = []

@@ -19,11 +19,9 @@ import sys
 import tempfile
 import urllib.parse
 
+from function_table import rows_of
 from headless_chromium import chromium_command, run
 
-# A row of the functions table:
-# DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)
-FUNCTION_ROW = re.compile(r"^DTSTRING_FUNCTION\((\d+), (\w+), \w+, (\w+),", re.MULTILINE)
 NEW_NAME = "DTSToYearNewW"
 TEXT = "2004/02/29 13:45:07"
 
@@ -37,10 +35,10 @@ def main():
     embed = args.embed[1:] if args.embed[:1] == ["--"] else args.embed
 
     table = pathlib.Path(args.functions).read_text(encoding="utf-8")
-    rows = FUNCTION_ROW.findall(table)
+    rows = rows_of(table)
     count = len(rows)
     table += f'DTSTRING_FUNCTION({count}, {NEW_NAME}, Number, String, YearOfText, {count + 1}, "DateTimeString")\n'
-    wanted = [name for _, name, argument in rows if argument == "String"] + [NEW_NAME]
+    wanted = [row.name for row in rows if row.argument == "String"] + [NEW_NAME]
     with tempfile.TemporaryDirectory() as folder:
         folder = pathlib.Path(folder)
         (folder / "function_table.inc").write_text(table, encoding="utf-8")

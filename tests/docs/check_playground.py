@@ -27,11 +27,9 @@ import sys
 import tempfile
 import urllib.parse
 
+from function_table import read_rows
 from headless_chromium import chromium_command, run
 
-# A row of the library's functions table:
-# DTSTRING_FUNCTION(index, name, kind, argument, computation, stringId, word)
-FUNCTION_ROW = re.compile(r"^DTSTRING_FUNCTION\(\d+, (\w+), \w+, (\w+),", re.MULTILINE)
 DEFAULT_DATETIME = (2453064, 49507)  # the page's DateTime row as it opens
 # What a designer types once the page has opened: lines (an empty one
 # among them) and a DateTime whose time is out of the day.
@@ -62,8 +60,7 @@ OTHER_UNITS = "+-/:.T, \t\v\f" + "a#\u00A0\u2003\u3000\uFF11\u0660\u00B2\u0085\u
 def functions_taking(table, argument):
     """The names of the functions table's rows whose argument is
     `argument`, in the table's order."""
-    rows = FUNCTION_ROW.findall(pathlib.Path(table).read_text(encoding="utf-8"))
-    return [name for name, taken in rows if taken == argument]
+    return [row.name for row in read_rows(table) if row.argument == argument]
 
 
 class Cells(html.parser.HTMLParser):
