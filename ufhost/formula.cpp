@@ -15,6 +15,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
+// A byte's two hexadecimal digits.
+std::string HexByte(unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  return {kHex[byte >> 4], kHex[byte & 0xF]};
+}
+
 // A character for a message: printable ASCII as itself, anything else by
 // its byte value.
 std::string Describe(char c) {
@@ -22,8 +28,7 @@ std::string Describe(char c) {
   if (byte >= 0x20 && byte < 0x7F) {
     return std::string("'") + c + "'";
   }
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF];
+  return "byte 0x" + HexByte(byte);
 }
 
 std::optional<unsigned> HexValue(char c) {
@@ -203,5 +208,14 @@ private:
 };
 
 } // namespace
+
+std::string QuotedFormula(const std::string& formula) {
+  std::string quoted = "'";
+  for (const char c : formula) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += byte < 0x20 || byte == 0x7F ? "\\x" + HexByte(byte) : std::string(1, c);
+  }
+  return quoted + "'";
+}
 
 Expression ParseFormula(const std::string& formula) { return Parser(formula).Formula(); }

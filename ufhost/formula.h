@@ -37,5 +37,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A formula as a message names it, quoted, with each control byte written
+// as \xHH so that none reaches the terminal raw.
+std::string QuotedFormula(const std::string& formula);
+
 // Parses one whole formula (UTF-8); throws FormulaError.
 Expression ParseFormula(const std::string& formula);

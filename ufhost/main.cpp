@@ -158,22 +158,6 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& argument
   return std::nullopt;
 }
 
-// A formula as standard error names it, quoted, with each control byte
-// written as \xHH so that none reaches the terminal raw.
-std::string QuotedFormula(const std::string& formula) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string quoted = "'";
-  for (const char c : formula) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      quoted += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 // Evaluates one formula and prints one line for it: its result, or
 // "error: MESSAGE" when it cannot be evaluated. A failure is also reported
 // on standard error, naming the formula by `where`.
