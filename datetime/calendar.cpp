@@ -128,34 +128,42 @@ constexpr std::array<MonthRow, kMonthRowCount> MonthRows() {
 }
 constexpr std::array<MonthRow, kMonthRowCount> kMonthRows = MonthRows();
 
-const MonthRow& RowOfMonth(uint16_t month) {
-  return kMonthRows[DTS_RARELY(month >= kMonthRowCount) ? 0 : month];
+constexpr bool IsMonth(int32_t month) { return static_cast<uint32_t>(month - 1) < kMonthRowCount - 1; }
+
+// Any month, a negative one as a large unsigned value.
+const MonthRow& RowOfMonth(int32_t month) {
+  const auto index = static_cast<uint32_t>(month);
+  return kMonthRows[DTS_RARELY(index >= kMonthRowCount) ? 0 : index];
 }
 
 // Whether `day` lies in the row's month in a common year; an invalid
 // month has the length 0.
-bool IsDayOfMonth(const MonthRow& row, uint16_t day) {
-  // day - 1 as unsigned 16 bits: day 0 wraps to 65535 and fails too.
-  return static_cast<uint16_t>(day - 1) < row.length;
+bool IsDayOfMonth(const MonthRow& row, int32_t day) {
+  // day - 1 as unsigned: day 0 and every negative day wrap past any length.
+  return static_cast<uint32_t>(day - 1) < row.length;
 }
 
 // The day count of a date with a month from 1 to 12 (row 0 gives a number
 // of no meaning). Ranges for accepted dates (years -4713 to 32767) are
 // given beside each step; any 16-bit input stays well inside 32 bits as
 // well.
-// B, the Gregorian correction of a March-based year from 1582 on:
-// [-244, -10]. A: [15, 327]. Divided as unsigned, as y is positive where
-// the correction counts; for a negative y it is masked off.
-int32_t GregorianCorrection(int32_t y) {
+// -B, the Gregorian correction of a March-based year from 1582 on, negated:
+// [10, 244]. A: [15, 327]; A - T(A / 4) - 2 is T((3A - 5) / 4) for every
+// A from 0 on, with one multiplication by 3 and one shift (3A - 5 stays
+// below 2^27 for any 32-bit y). Divided as unsigned, as y is positive
+// where the correction counts; for a negative y it is masked off.
+int32_t NegatedGregorianCorrection(int32_t y) {
   const auto centuries = static_cast<int32_t>(static_cast<uint32_t>(y) / 100);
-  return centuries / 4 - centuries + 2;
+  return (3 * centuries - 5) >> 2;
 }
 
 // Every date of a year from 1 to 32767 other than 1582 lies wholly in one
 // calendar: the Julian one before 1582, the Gregorian one after it (January
 // and February of 1583 count with the March-based year 1582, past the
 // switch). No year before 1 is shifted.
-constexpr bool IsWithinOneCalendar(int16_t year) { return year > 0 && year != kFirstGregorianYear; }
+constexpr bool IsWithinOneCalendar(int32_t year) {
+  return static_cast<uint32_t>(year - 1) < INT16_MAX && year != kFirstGregorianYear;
+}
 
 // What the day count takes from the year: the March-based year y, a bias
 // that makes T(365.25 y) of a floor division, and a mask of the Gregorian
@@ -175,8 +183,10 @@ YearTerms YearTermsAcrossCalendars(int16_t year, uint16_t month, const MonthRow&
   return {y, y < 0 ? 3 : 0,
           -static_cast<int32_t>(YearKey(year) + MonthKey(month) + day >= kFirstGregorianKey)};
 }
-YearTerms YearTermsWithinOneCalendar(int16_t year, const MonthRow& row) {
-  return {year + row.yearShift, 0, -static_cast<int32_t>(year > kFirstGregorianYear)};
+// The mask is the sign of kFirstGregorianYear - year, as an arithmetic
+// shift spreads it.
+YearTerms YearTermsWithinOneCalendar(int32_t year, const MonthRow& row) {
+  return {year + row.yearShift, 0, (kFirstGregorianYear - year) >> 31};
 }
 
 // The one day count of the year's terms. It asks no branch which calendar
@@ -185,42 +195,60 @@ YearTerms YearTermsWithinOneCalendar(int16_t year, const MonthRow& row) {
 // correction is masked. y in [-4713, 32767]; y * 1461 + bias in
 // [-6885690, 47872587], the year term in [-1721423, 11968146]; row.days
 // in [1721116, 1721453], day in [1, 31]; the sum in [0, 13689324].
-int32_t DayNumber(const YearTerms& terms, const MonthRow& row, uint16_t day) {
+int32_t DayNumber(const YearTerms& terms, const MonthRow& row, int32_t day) {
   const int32_t yearDays = (terms.y * kDaysOfFourYears + terms.bias) >> 2;
-  return day + row.days + yearDays + (GregorianCorrection(terms.y) & terms.gregorianMask);
-}
-
-// Whether a day lies in its month, 29 February only in a leap year. A
-// date is one comparison of its day with the month's length in a common
-// year; only a day past it, which a column of dates rarely has (29
-// February is one date in 1461 of a random column), asks whether it is 29
-// February and for the leap rule, which can mispredict.
-bool IsDayOfItsMonth(int16_t year, uint16_t month, const MonthRow& row, uint16_t day) {
-  if (DTS_RARELY(!IsDayOfMonth(row, day))) {
-    return IsFebruary29(month, day) && IsLeapYear(year);
-  }
-  return true;
+  return day + row.days + yearDays - (NegatedGregorianCorrection(terms.y) & terms.gregorianMask);
 }
 
 } // namespace
 
-// The validation, once: a day in its month, and a year from -4713 on,
-// which only a year outside one calendar needs to ask.
-int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
-  const MonthRow& row = RowOfMonth(month);
-  if (!IsDayOfItsMonth(year, month, row, day)) {
-    return kInvalidDayNumber;
+// 29 February of a leap year of one calendar, the one date past its
+// month's length in a common year.
+bool IsLeapDay(int32_t year, int32_t month, int32_t day) {
+  return month == 2 && day == 29 && IsLeapYear(static_cast<int16_t>(year));
+}
+
+// A common date is validated by one comparison of its day with its
+// month's length in a common year, which only 29 February of a leap year
+// passes otherwise, and its calendar is told by its year.
+bool CommonDayNumber(int32_t year, int32_t month, int32_t day, int32_t& dayNumber) {
+  if (DTS_RARELY(!IsMonth(month))) {
+    return false;
+  }
+  const MonthRow& row = kMonthRows[static_cast<uint32_t>(month)];
+  if (DTS_RARELY(!IsDayOfMonth(row, day)) && !IsLeapDay(year, month, day)) {
+    return false;
   }
   if (DTS_RARELY(!IsWithinOneCalendar(year))) {
-    return year >= kEarliestYear ? DayNumber(YearTermsAcrossCalendars(year, month, row, day), row, day)
-                                 : kInvalidDayNumber;
+    return false;
   }
-  return DayNumber(YearTermsWithinOneCalendar(year, row), row, day);
+  dayNumber = DayNumber(YearTermsWithinOneCalendar(year, row), row, day);
+  return true;
+}
+
+// An uncommon date is valid when its day lies in its month, 29 February
+// only in a leap year, and its year is from -4713 on; its calendar is told
+// by the switch key.
+int32_t UncommonDayNumber(int16_t year, uint16_t month, uint16_t day) {
+  const MonthRow& row = RowOfMonth(month);
+  const bool dayOfItsMonth = IsDayOfMonth(row, day) || (IsFebruary29(month, day) && IsLeapYear(year));
+  if (!dayOfItsMonth || year < kEarliestYear) {
+    return kInvalidDayNumber;
+  }
+  return DayNumber(YearTermsAcrossCalendars(year, month, row, day), row, day);
+}
+
+int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
+  int32_t dayNumber = kInvalidDayNumber;
+  return CommonDayNumber(year, month, day, dayNumber) ? dayNumber : UncommonDayNumber(year, month, day);
 }
 
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {
-  const bool valid = (hours <= 23) & (minutes <= 59) & (seconds <= 59);
-  return valid ? (hours * 60 + minutes) * 60 + seconds : kInvalidSecondsOfDay;
+  const bool valid =
+      hours <= kLastOfClockField[0] && minutes <= kLastOfClockField[1] && seconds <= kLastOfClockField[2];
+  return valid ? hours * kSecondsOfClockUnit[0] + minutes * kSecondsOfClockUnit[1] +
+                     seconds * kSecondsOfClockUnit[2]
+               : kInvalidSecondsOfDay;
 }
 
 } // namespace dts

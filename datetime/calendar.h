@@ -6,6 +6,7 @@
 // from 15 October 1582. -1 marks an invalid date or time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "code_layout.h"
@@ -15,11 +16,30 @@ namespace dts {
 constexpr int32_t kInvalidDayNumber = -1;
 constexpr int32_t kInvalidSecondsOfDay = -1;
 
+// True, with the DayNumber of a common date in `dayNumber`: a valid date
+// of a year within one calendar (1 to 32767 but 1582), as nearly every
+// date a host meets. False, with `dayNumber` as it was, for any other
+// date, valid or not: the year 1582, the years up to 0 and every invalid
+// date. Inlined into
+// the routines (code_layout.h), so that a routine reads a text and its
+// common date without a call. The fields are taken as they are: one
+// beyond 16 bits is uncommon, and UncommonDayNumber reads its low 16 bits.
+DTS_INLINED_INTO_ROUTINE bool CommonDayNumber(int32_t year, int32_t month, int32_t day, int32_t& dayNumber);
+
+// The DayNumber of a date that CommonDayNumber does not take, or -1:
+// the slow path of a routine's date. Month and day are unsigned, so a
+// negative field arrives as a large value.
+// Inlined into the slow path that calls it.
+DTS_INLINED_INTO_ROUTINE int32_t UncommonDayNumber(int16_t year, uint16_t month, uint16_t day);
+
 // The DayNumber of an accepted date (years -4713 to 32767), else -1.
-// Month and day are unsigned, so a negative field arrives as a large value.
-// Inlined into the routines (code_layout.h), so that a routine reads a
-// text and its date without a call.
-DTS_INLINED_INTO_ROUTINE int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
+int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
+
+// A clock's fields, hours, minutes and seconds: the last valid value of
+// each and the seconds that one of its units counts.
+constexpr std::size_t kClockFieldCount = 3;
+constexpr std::array<uint16_t, kClockFieldCount> kLastOfClockField = {23, 59, 59};
+constexpr std::array<int32_t, kClockFieldCount> kSecondsOfClockUnit = {60 * 60, 60, 1};
 
 // (hours * 60 + minutes) * 60 + seconds, or -1 unless 0-23, 0-59, 0-59.
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds);
@@ -36,7 +56,7 @@ constexpr uint16_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
 
 // The DayNumber and the SecondsOfDay of fields as read from a text: each
 // field as its low 16 bits, the year taken as signed.
-DTS_INLINED_INTO_ROUTINE inline int32_t FieldsToDayNumber(int32_t year, int32_t month, int32_t day) {
+inline int32_t FieldsToDayNumber(int32_t year, int32_t month, int32_t day) {
   return CheckedYmdToDayNumber(static_cast<int16_t>(year), Low16(month), Low16(day));
 }
 inline int32_t FieldsToSeconds(int32_t hours, int32_t minutes, int32_t seconds) {

@@ -5,11 +5,12 @@
 // another translation unit, and its path for a text in the layout is meant
 // to run inline there: a call would open a frame that saves the
 // callee-saved registers (on Windows x64 also rsi, rdi and xmm6 to xmm15).
-// Every other text takes one slow path, out of line, so that the inline
-// path saves on entry only the registers it needs itself.
+// Every other text takes a slow path, out of line, and so does a date
+// that is not common, its fields passed in registers: the inline path
+// then saves on entry only the registers it needs itself.
 //
-// DTS_INLINED_INTO_ROUTINE: inlined into the routine, across translation
-// units. gcc, optimising the library at link time, inlines everything the
+// DTS_INLINED_INTO_ROUTINE: inlined into the routine, or into the slow
+// path that calls it, across translation units. gcc, optimising the library at link time, inlines everything the
 // flattened routine calls (routines.h), and warns of always_inline on a
 // function not declared inline; clang's flatten inlines only the calls
 // written in the flattened function itself, so under clang alone it says

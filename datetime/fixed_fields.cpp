@@ -65,15 +65,20 @@ FixedFieldValues ReadDeclinedFields(const char16_t* text, LayoutField first) {
   return values;
 }
 
-namespace {
-
-FixedFieldValues Fields(const FixedFieldValues& values) { return values; }
-
-} // namespace
-
-// Flattened, so that the whole layout is read inline here.
+// Every field of a text that holds units 0 to 18 with digits in all
+// fourteen units of the six fields reads by FieldToInt as the plain
+// decimal value of its digits: the scratch copy holds exactly those
+// digits, with no white space or sign before them. Such a text, where the
+// layout reader takes it in its loads, is read as a whole; any other text,
+// one near its page's end among them, as a declined one, which gives the
+// same values. Flattened, so that the whole layout is read inline here.
 [[gnu::flatten]] FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first) {
-  return GiveFixedFields<Fields>(text, first, AsItIs{});
+  FixedFieldValues values;
+  if (!ReadWholeLayout(text, values)) {
+    return ReadDeclinedFields(text, first);
+  }
+  std::fill(values.begin(), values.begin() + first, 0);
+  return values;
 }
 
 } // namespace dts

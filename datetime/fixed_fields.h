@@ -3,10 +3,8 @@
 // reads a scratch copy of each field.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
-#include "code_layout.h"
 #include "date_layout.h"
 #include "layout_readers.h"
 
@@ -31,27 +29,10 @@ FixedFieldValues ReadFixedFields(const char16_t* text, LayoutField first = kYear
 // FieldToInt, field by field, which gives the same values for such a text.
 FixedFieldValues ReadDeclinedFields(const char16_t* text, LayoutField first);
 
-// kTake, a function of FixedFieldValues, of the declined text's fields.
-template <auto kTake> auto TakeDeclinedFields(const char16_t* text, LayoutField first) {
-  return kTake(ReadDeclinedFields(text, first));
-}
-
-// kTake of ReadFixedFields(text, first), handed to `give`. Every field of
-// a text that holds units 0 to 18 with digits in all fourteen units of the
-// six fields reads by FieldToInt as the plain decimal value of its digits:
-// the scratch copy holds exactly those digits, with no white space or sign
-// before them. Such a text, where the layout reader takes it in its loads,
-// is read as a whole; any other text, one near its page's end among them,
-// on the slow path, which gives the same values.
-template <auto kTake, typename Give>
-auto GiveFixedFields(const char16_t* text, LayoutField first, Give give) {
-  // Left unset: ReadWholeLayout sets every field when it takes the text.
-  FixedFieldValues values;
-  if (DTS_RARELY(!ReadWholeLayout(text, values))) {
-    return GiveOutOfLine<TakeDeclinedFields<kTake>>(give, text, first);
-  }
-  std::fill(values.begin(), values.begin() + first, 0);
-  return give(kTake(values));
+// kTake, a function of FixedFieldValues, of the fields from kFirst on of a
+// text that a layout reader declines.
+template <auto kTake, LayoutField kFirst> auto TakeDeclinedFields(const char16_t* text) {
+  return kTake(ReadDeclinedFields(text, kFirst));
 }
 
 } // namespace dts

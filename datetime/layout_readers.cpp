@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "calendar.h"
 #include "code_layout.h"
 #include "over_reads.h"
 #include "text_blocks.h"
@@ -61,7 +62,11 @@ namespace {
 // step 3: for the layout above, the day and the clock fields from step 2,
 // the year and the month from step 3.
 
-enum class Layout { kWhole, kDate, kTime };
+// kClocked is the whole layout read with its clock (see below): its loads
+// and sums are the whole layout's, and only the limits of the clock
+// fields' first digits differ.
+enum class Layout { kWhole, kClocked, kDate, kTime };
+constexpr bool IsWhole(Layout layout) { return layout == Layout::kWhole || layout == Layout::kClocked; }
 
 // The time part "hh:mm:ss.cc" from its place on: units 0 to
 // kTimePartStart - 1 before it are checked only as no terminator, by
@@ -69,7 +74,7 @@ enum class Layout { kWhole, kDate, kTime };
 // hours.
 constexpr std::size_t FirstFieldOf(Layout layout) { return layout == Layout::kTime ? kHours : kYear; }
 constexpr std::size_t FieldsOf(Layout layout) {
-  return layout == Layout::kWhole  ? kFixedFieldCount
+  return IsWhole(layout)           ? kFixedFieldCount
          : layout == Layout::kDate ? kDateFieldCount
                                    : kLayoutFieldCount - kHours;
 }
@@ -168,6 +173,21 @@ constexpr uint16_t kNotTheTerminator = 0xFFFE;
 // The mask bits of _mm_movemask_epi8 for all sixteen bytes of a vector.
 constexpr int kEveryByte = 0xFFFF;
 
+// The largest digit a unit of a field may hold: 9, but for the first
+// digit of a clock field in the clocked layout, that of the field's last
+// valid value.
+constexpr uint16_t DigitLimit(Layout layout, std::size_t unit) {
+  const std::size_t field = FieldOfUnit(layout, unit);
+  if (layout != Layout::kClocked || field < kHours || unit != kFieldPlaces[field].start) {
+    return 9;
+  }
+  uint16_t last = kLastOfClockField[field - kHours];
+  for (std::size_t place = 1; place < kFieldPlaces[field].width; ++place) {
+    last = static_cast<uint16_t>(last / 10);
+  }
+  return last;
+}
+
 constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
   const std::size_t firstChecked = load == 0 ? 0 : LoadStart(layout, load - 1) + kBlockUnits;
   LanePattern pattern{};
@@ -177,8 +197,8 @@ constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
     const std::size_t field = FieldOfUnit(layout, unit);
     if (field < kLayoutFieldCount) {
       pattern.units[lane] = u'0';
-      pattern.limits[lane] = checked ? 9 : kAny;
-    } else if (layout == Layout::kWhole || unit < LeadOf(layout)) {
+      pattern.limits[lane] = checked ? DigitLimit(layout, unit) : kAny;
+    } else if (IsWhole(layout) || unit < LeadOf(layout)) {
       pattern.units[lane] = 1;
       pattern.limits[lane] = checked ? kNotTheTerminator : kAny;
     } else {
@@ -307,8 +327,9 @@ __m128i DigitSums(const Vectors<kLoads>& values) {
   }
 }
 
-// The sums of steps 2 and 3.
+// The loads less their pattern, and the sums of steps 2 and 3.
 template <Layout kLayout> struct LayoutSums {
+  Vectors<LoadsOf(kLayout)> units;
   Vectors<LoadsOf(kLayout)> digits;
   Vectors<VectorsOf(kLayout)> fields;
 };
@@ -319,14 +340,14 @@ template <Layout kLayout, std::size_t... kLoad, std::size_t... kVector>
 bool ReadSums(const char16_t* text, LayoutSums<kLayout>& sums, std::index_sequence<kLoad...>,
               std::index_sequence<kVector...>) {
   __m128i excess = _mm_setzero_si128();
-  const Vectors<sizeof...(kLoad)> values = {{LessPattern<kLayout, kLoad>(text, excess)...}};
+  sums.units = {{LessPattern<kLayout, kLoad>(text, excess)...}};
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) != kEveryByte) {
     return false;
   }
-  sums.digits = {{DigitSums<kLayout, kLoad>(values)...}};
-  sums.fields = {{_mm_madd_epi16(
-      _mm_packs_epi32(DigitSums<kLayout, 2 * kVector>(values), DigitSums<kLayout, 2 * kVector + 1>(values)),
-      Lanes(kLaneWeights<kLayout>[kVector]))...}};
+  sums.digits = {{DigitSums<kLayout, kLoad>(sums.units)...}};
+  sums.fields = {{_mm_madd_epi16(_mm_packs_epi32(DigitSums<kLayout, 2 * kVector>(sums.units),
+                                                 DigitSums<kLayout, 2 * kVector + 1>(sums.units)),
+                                 Lanes(kLaneWeights<kLayout>[kVector]))...}};
   return true;
 }
 
@@ -361,16 +382,122 @@ void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequ
   fields = {FieldValue<kLayout, FirstFieldOf(kLayout) + kField>(sums)...};
 }
 
+// The sums of a layout read in its loads where they stay in the page;
+// false where they would leave it or a unit exceeds its limit.
+template <Layout kLayout> bool ReadLayoutSums(const char16_t* text, LayoutSums<kLayout>& sums) {
+  return !DTS_RARELY(!LoadsStayInPage(text, UnitsOf(kLayout))) &&
+         !DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                                        std::make_index_sequence<VectorsOf(kLayout)>()));
+}
+
 // A layout read in its loads where they stay in the page, else not taken.
 template <Layout kLayout, typename Fields> bool ReadLayout(const char16_t* text, Fields& fields) {
   static_assert(std::tuple_size<Fields>::value == FieldsOf(kLayout), "a value for each field");
   LayoutSums<kLayout> sums;
-  if (DTS_RARELY(!LoadsStayInPage(text, UnitsOf(kLayout))) ||
-      DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
-                                    std::make_index_sequence<VectorsOf(kLayout)>()))) {
+  if (!ReadLayoutSums<kLayout>(text, sums)) {
     return false;
   }
   TakeFields<kLayout>(sums, fields, std::make_index_sequence<FieldsOf(kLayout)>());
+  return true;
+}
+
+// --- The clock of the whole layout -----------------------------------------
+//
+// The clocked layout takes only a clock whose fields' first digits are
+// within those of their last valid values. Of such clocks only those with
+// hours past the last (24 to 29) are invalid: the last values of the
+// minutes and the seconds end in 9, so a first digit within its limit
+// leaves the field valid, and hours past the last alone make the seconds
+// of the day exceed those of the last clock. The clock's fields "hh:mm:ss"
+// fill one load, whose units less their pattern are summed once more, in
+// two steps of their own:
+//
+// 4. Multiply-add of each digit by its place in its field: each 32-bit
+//    lane holds the digits of one field, for "hh:mm:ss" the hours, the
+//    minutes' tens, the minutes' ones and the seconds, each below 100.
+// 5. Those lanes packed to 16 bits and multiply-added by the seconds of a
+//    unit of their field, which leaves two 32-bit sums whose total is the
+//    seconds of the day.
+
+constexpr std::size_t kClockStart = kFieldPlaces[kHours].start;
+constexpr std::size_t kClockLanes = kBlockUnits / kUnitsPerLane;
+
+constexpr bool LastValuesEndInNine() {
+  bool nines = true;
+  for (std::size_t field = 1; field < kClockFieldCount; ++field) {
+    nines = nines && kLastOfClockField[field] % 10 == 9 && kFieldPlaces[kHours + field].width == 2;
+  }
+  return nines;
+}
+static_assert(LastValuesEndInNine(), "a minute or second field's first digit decides it");
+constexpr int32_t kLastSecondOfDay = kLastOfClockField[0] * kSecondsOfClockUnit[0] +
+                                     kLastOfClockField[1] * kSecondsOfClockUnit[1] +
+                                     kLastOfClockField[2] * kSecondsOfClockUnit[2];
+
+constexpr std::size_t ClockLoadOf() {
+  std::size_t load = 0;
+  while (load < LoadsOf(Layout::kClocked) && LoadStart(Layout::kClocked, load) != kClockStart) {
+    ++load;
+  }
+  return load;
+}
+constexpr std::size_t kClockLoad = ClockLoadOf();
+static_assert(kClockLoad < LoadsOf(Layout::kClocked) && FieldEnd(kSeconds) == kClockStart + kBlockUnits,
+              "the clock's fields fill one load");
+
+// The clock field (0 to kClockFieldCount - 1) of unit `unit` of the clock
+// load, or kClockFieldCount for a separator; its digit's place.
+constexpr std::size_t ClockFieldOfUnit(std::size_t unit) {
+  const std::size_t field = FieldOfUnit(Layout::kClocked, kClockStart + unit);
+  return field < kLayoutFieldCount ? field - kHours : kClockFieldCount;
+}
+constexpr std::size_t PlaceOfUnit(std::size_t unit) {
+  return FieldEnd(kHours + ClockFieldOfUnit(unit)) - 1 - (kClockStart + unit);
+}
+// The clock field whose digits step-4 lane `lane` holds.
+constexpr std::size_t ClockFieldOfLane(std::size_t lane) {
+  const std::size_t first = ClockFieldOfUnit(lane * kUnitsPerLane);
+  return first < kClockFieldCount ? first : ClockFieldOfUnit(lane * kUnitsPerLane + 1);
+}
+constexpr bool ClockLanesHoldOneFieldEach() {
+  bool one = true;
+  for (std::size_t unit = 0; unit < kBlockUnits; ++unit) {
+    one = one && (ClockFieldOfUnit(unit) == kClockFieldCount ||
+                  ClockFieldOfUnit(unit) == ClockFieldOfLane(unit / kUnitsPerLane));
+  }
+  return one;
+}
+static_assert(ClockLanesHoldOneFieldEach(), "each step-4 lane holds the digits of one field");
+
+// Step 4's weights; step 5's seconds for the lanes of the clock, none for
+// the lanes packed after them.
+constexpr std::array<int16_t, kBlockUnits> ClockDigitWeights() {
+  std::array<int16_t, kBlockUnits> weights{};
+  for (std::size_t unit = 0; unit < kBlockUnits; ++unit) {
+    weights[unit] = ClockFieldOfUnit(unit) < kClockFieldCount ? PowerOfTen(PlaceOfUnit(unit)) : 0;
+  }
+  return weights;
+}
+constexpr std::array<int16_t, kBlockUnits> ClockLaneSeconds() {
+  std::array<int16_t, kBlockUnits> seconds{};
+  for (std::size_t lane = 0; lane < kClockLanes; ++lane) {
+    seconds[lane] = static_cast<int16_t>(kSecondsOfClockUnit[ClockFieldOfLane(lane)]);
+  }
+  return seconds;
+}
+constexpr std::array<int16_t, kBlockUnits> kClockDigitWeights = ClockDigitWeights();
+constexpr std::array<int16_t, kBlockUnits> kClockLaneSeconds = ClockLaneSeconds();
+
+// Steps 4 and 5 of the clock load less its pattern: false for an invalid
+// clock.
+bool ReadClock(__m128i units, int32_t& secondsOfDay) {
+  const __m128i digits = _mm_madd_epi16(units, Lanes(kClockDigitWeights));
+  const __m128i sums = _mm_madd_epi16(_mm_packs_epi32(digits, digits), Lanes(kClockLaneSeconds));
+  const int32_t seconds = _mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_shuffle_epi32(sums, 1)));
+  if (DTS_RARELY(seconds > kLastSecondOfDay)) {
+    return false;
+  }
+  secondsOfDay = seconds;
   return true;
 }
 
@@ -396,6 +523,18 @@ DTS_INLINED_INTO_ROUTINE const char16_t* TimePartFrom(const char16_t* text) {
 
 DTS_INLINED_INTO_ROUTINE bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return ReadLayout<Layout::kWhole>(text, fields);
+}
+
+DTS_INLINED_INTO_ROUTINE bool ReadDateAndClock(const char16_t* text, DateAndClockValues& values) {
+  LayoutSums<Layout::kClocked> sums;
+  int32_t secondsOfDay = 0;
+  if (!ReadLayoutSums<Layout::kClocked>(text, sums) ||
+      !ReadClock(sums.units.lanes[kClockLoad], secondsOfDay)) {
+    return false;
+  }
+  values = {FieldValue<Layout::kClocked, kYear>(sums), FieldValue<Layout::kClocked, kMonth>(sums),
+            FieldValue<Layout::kClocked, kDay>(sums), secondsOfDay};
+  return true;
 }
 
 DTS_INLINED_INTO_ROUTINE bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {

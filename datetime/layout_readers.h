@@ -20,9 +20,16 @@
 // in the layout wherever it lies.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "date_layout.h"
 
 namespace dts {
+
+// The date part's values, then the clock's seconds of the day.
+constexpr std::size_t kClockSecondsValue = kDateFieldCount;
+using DateAndClockValues = std::array<int32_t, kDateFieldCount + 1>;
 
 // True, with the values of the fixed fields in `fields`, when the text
 // holds units 0 to kLayoutUnits - 1 and every unit of each field is a
@@ -31,6 +38,12 @@ namespace dts {
 // whose loads would leave its page. What follows the last field is not
 // looked at.
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
+
+// ReadWholeLayout's reading of a text whose clock is valid (calendar.h),
+// the date part's values and the clock's seconds of the day in `values`;
+// false, with `values` as it was, for any other text, one whose clock is
+// not valid among them.
+bool ReadDateAndClock(const char16_t* text, DateAndClockValues& values);
 
 // The date part as formatted input reads "%4d/%2d/%2d" from a zero-padded
 // date: true, with its values in `fields`, when units 0 to
@@ -61,6 +74,7 @@ const char16_t* TimePartFrom(const char16_t* text);
 // only be no terminator.
 namespace plain {
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields);
+bool ReadDateAndClock(const char16_t* text, DateAndClockValues& values);
 bool ReadLayoutFrom(const char16_t* text, LayoutField first, FixedFieldValues& fields);
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields);
 bool ReadTimeLayout(const char16_t* text, TimeFieldValues& fields);

@@ -2,6 +2,7 @@
 // that the layout readers of layout_readers.cpp are tested against.
 #include "layout_readers.h"
 
+#include "calendar.h"
 #include "text_blocks.h"
 
 namespace dts {
@@ -44,6 +45,19 @@ bool ReadLayoutFrom(const char16_t* text, LayoutField first, FixedFieldValues& f
 
 bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return ReadLayoutFrom(text, kYear, fields);
+}
+
+bool ReadDateAndClock(const char16_t* text, DateAndClockValues& values) {
+  FixedFieldValues fields{};
+  if (!ReadWholeLayout(text, fields)) {
+    return false;
+  }
+  const int32_t secondsOfDay = FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
+  if (secondsOfDay == kInvalidSecondsOfDay) {
+    return false;
+  }
+  values = {fields[kYear], fields[kMonth], fields[kDay], secondsOfDay};
+  return true;
 }
 
 // The units of a part in turn from its first field on, separators and

@@ -21,6 +21,10 @@ bool ReadWholeLayout(const char16_t* text, FixedFieldValues& fields) {
   return plain::ReadWholeLayout(text, fields);
 }
 
+bool ReadDateAndClock(const char16_t* text, DateAndClockValues& values) {
+  return plain::ReadDateAndClock(text, values);
+}
+
 bool ReadDateLayout(const char16_t* text, DateFieldValues& fields) {
   return plain::ReadDateLayout(text, fields);
 }

@@ -71,6 +71,7 @@ void CompareLayout(const char16_t* text, std::size_t units, bool (*read)(const c
 void CompareLayouts(const char16_t* text) {
   Require(dts::TimePartFrom(text) == dts::TextFrom(text, dts::kTimePartStart));
   CompareLayout(text, dts::kLayoutUnits, dts::ReadWholeLayout, dts::plain::ReadWholeLayout);
+  CompareLayout(text, dts::kLayoutUnits, dts::ReadDateAndClock, dts::plain::ReadDateAndClock);
   CompareLayout(text, dts::kDateLayoutUnits, dts::ReadDateLayout, dts::plain::ReadDateLayout);
   CompareLayout(text, dts::FieldEnd(dts::kHundredths), dts::ReadTimeLayout, dts::plain::ReadTimeLayout);
 }

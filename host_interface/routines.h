@@ -4,7 +4,7 @@
 // (function_table.inc) names each function's computation and result kind
 // in its row; Routine makes the routine of the row. A string function's
 // reading of a text in the layout runs inline in its routine, and every
-// other text takes the function's slow path out of line
+// other text, or a date that is not common, takes a slow path out of line
 // (datetime/code_layout.h).
 #pragma once
 

@@ -82,6 +82,8 @@ void ExpectLikePlain(Placements& placements, std::u16string_view text) {
     ASSERT_EQ(dts::TimePartFrom(placed), dts::TextFrom(placed, dts::kTimePartStart))
         << "time part of " << what;
     ExpectLikePlainInPage(dts::ReadWholeLayout, dts::plain::ReadWholeLayout, dts::kLayoutUnits, placed, what);
+    ExpectLikePlainInPage(dts::ReadDateAndClock, dts::plain::ReadDateAndClock, dts::kLayoutUnits, placed,
+                          "date and clock of " + what);
     ExpectLikePlainInPage(dts::ReadDateLayout, dts::plain::ReadDateLayout, dts::kDateLayoutUnits, placed,
                           "date part of " + what);
     ExpectLikePlainInPage(dts::ReadTimeLayout, dts::plain::ReadTimeLayout, dts::FieldEnd(dts::kHundredths),
@@ -153,6 +155,31 @@ TEST(ReadLayoutFrom, ReadsTheClockOfAnyTextThatHoldsTheLayout) {
     EXPECT_TRUE(result == clockCase.expected)
         << "on \"" << Printable(clockCase.text) << "\": " << Describe(result);
   }
+}
+
+// The whole layout with a valid clock: the date's values and the seconds
+// of the day. Every clock field's first digit up to its last value's
+// passes the digit check, so the hours 24 to 29 are told by the seconds.
+const LayoutCase kDateAndClockCases[] = {
+    {u"2004/02/29 13:45:07.25", {true, {2004, 2, 29, 49507, -7, -7}}},
+    {u"0000/00/00T00:00:00", {true, {0, 0, 0, 0, -7, -7}}},
+    {u"9999/99/99\uFFFF23:59:59", {true, {9999, 99, 99, 86399, -7, -7}}},
+    {u"2004/02/29 19:59:59", {true, {2004, 2, 29, 71999, -7, -7}}},
+    {u"2004-02-29 20.09.09", {true, {2004, 2, 29, 72549, -7, -7}}},
+    {u"2004/02/29 24:00:00", {false, kUntouched}},
+    {u"2004/02/29 29:59:59", {false, kUntouched}},
+    {u"2004/02/29 30:00:00", {false, kUntouched}},
+    {u"2004/02/29 23:60:00", {false, kUntouched}},
+    {u"2004/02/29 23:59:60", {false, kUntouched}},
+    {u"2004/02/29 12:60:00", {false, kUntouched}},
+    {u"2004/02/29 12:00:95", {false, kUntouched}},
+    {u"2004/02/29 99:99:99", {false, kUntouched}},
+    {u"2004/02/29 13:45:0", {false, kUntouched}},
+    {u"2004/0x/29 13:45:07", {false, kUntouched}},
+};
+
+TEST(ReadDateAndClock, TakesTheWholeLayoutWithAValidClock) {
+  ExpectCases(kDateAndClockCases, dts::ReadDateAndClock, dts::plain::ReadDateAndClock);
 }
 
 // The date part: digits at their places and '/' between them; nothing
