@@ -23,11 +23,9 @@ constexpr int16_t kFirstGregorianYear = 1582;
 // (IsFebruary29).
 constexpr uint16_t kMonthLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// 29 February, compared as one key.
-constexpr bool IsFebruary29(uint16_t month, uint16_t day) {
-  constexpr uint32_t kKey = 2u << 16 | 29u;
-  return (static_cast<uint32_t>(month) << 16 | day) == kKey;
-}
+// 29 February, compared as the fields arrive: a field beyond 16 bits is
+// no day of February.
+constexpr bool IsFebruary29(int32_t month, int32_t day) { return month == 2 && day == 29; }
 
 // The Julian calendar (every year before 1582, the year 0 and the years
 // before 1 among them) makes every year divisible by 4 a leap year. The
@@ -200,13 +198,14 @@ int32_t DayNumber(const YearTerms& terms, const MonthRow& row, int32_t day) {
   return day + row.days + yearDays - (NegatedGregorianCorrection(terms.y) & terms.gregorianMask);
 }
 
-} // namespace
-
-// 29 February of a leap year of one calendar, the one date past its
-// month's length in a common year.
-bool IsLeapDay(int32_t year, int32_t month, int32_t day) {
-  return month == 2 && day == 29 && IsLeapYear(static_cast<int16_t>(year));
+// 29 February of a leap year, the one date past its month's length in a
+// common year. A year beyond 16 bits is taken as its low 16 bits here; no
+// caller takes such a year as common.
+constexpr bool IsLeapDay(int32_t year, int32_t month, int32_t day) {
+  return IsFebruary29(month, day) && IsLeapYear(static_cast<int16_t>(year));
 }
+
+} // namespace
 
 // A common date is validated by one comparison of its day with its
 // month's length in a common year, which only 29 February of a leap year
@@ -231,8 +230,7 @@ bool CommonDayNumber(int32_t year, int32_t month, int32_t day, int32_t& dayNumbe
 // by the switch key.
 int32_t UncommonDayNumber(int16_t year, uint16_t month, uint16_t day) {
   const MonthRow& row = RowOfMonth(month);
-  const bool dayOfItsMonth = IsDayOfMonth(row, day) || (IsFebruary29(month, day) && IsLeapYear(year));
-  if (!dayOfItsMonth || year < kEarliestYear) {
+  if (!(IsDayOfMonth(row, day) || IsLeapDay(year, month, day)) || year < kEarliestYear) {
     return kInvalidDayNumber;
   }
   return DayNumber(YearTermsAcrossCalendars(year, month, row, day), row, day);
@@ -246,9 +244,7 @@ int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day) {
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds) {
   const bool valid =
       hours <= kLastOfClockField[0] && minutes <= kLastOfClockField[1] && seconds <= kLastOfClockField[2];
-  return valid ? hours * kSecondsOfClockUnit[0] + minutes * kSecondsOfClockUnit[1] +
-                     seconds * kSecondsOfClockUnit[2]
-               : kInvalidSecondsOfDay;
+  return valid ? SecondsOfClock(hours, minutes, seconds) : kInvalidSecondsOfDay;
 }
 
 } // namespace dts

@@ -20,16 +20,15 @@ constexpr int32_t kInvalidSecondsOfDay = -1;
 // of a year within one calendar (1 to 32767 but 1582), as nearly every
 // date a host meets. False, with `dayNumber` as it was, for any other
 // date, valid or not: the year 1582, the years up to 0 and every invalid
-// date. Inlined into
-// the routines (code_layout.h), so that a routine reads a text and its
-// common date without a call. The fields are taken as they are: one
-// beyond 16 bits is uncommon, and UncommonDayNumber reads its low 16 bits.
+// date. Inlined into the routines (code_layout.h), so that a routine
+// reads a text and its common date without a call. The fields are taken
+// as they are: one beyond 16 bits is uncommon, and UncommonDayNumber reads
+// its low 16 bits.
 DTS_INLINED_INTO_ROUTINE bool CommonDayNumber(int32_t year, int32_t month, int32_t day, int32_t& dayNumber);
 
 // The DayNumber of a date that CommonDayNumber does not take, or -1:
-// the slow path of a routine's date. Month and day are unsigned, so a
-// negative field arrives as a large value.
-// Inlined into the slow path that calls it.
+// the slow path of a routine's date, inlined into it. Month and day are
+// unsigned, so a negative field arrives as a large value.
 DTS_INLINED_INTO_ROUTINE int32_t UncommonDayNumber(int16_t year, uint16_t month, uint16_t day);
 
 // The DayNumber of an accepted date (years -4713 to 32767), else -1.
@@ -40,6 +39,14 @@ int32_t CheckedYmdToDayNumber(int16_t year, uint16_t month, uint16_t day);
 constexpr std::size_t kClockFieldCount = 3;
 constexpr std::array<uint16_t, kClockFieldCount> kLastOfClockField = {23, 59, 59};
 constexpr std::array<int32_t, kClockFieldCount> kSecondsOfClockUnit = {60 * 60, 60, 1};
+
+// The seconds of the day of a clock's fields, valid or not, and those of
+// the last valid clock.
+constexpr int32_t SecondsOfClock(int32_t hours, int32_t minutes, int32_t seconds) {
+  return hours * kSecondsOfClockUnit[0] + minutes * kSecondsOfClockUnit[1] + seconds * kSecondsOfClockUnit[2];
+}
+constexpr int32_t kLastSecondOfDay =
+    SecondsOfClock(kLastOfClockField[0], kLastOfClockField[1], kLastOfClockField[2]);
 
 // (hours * 60 + minutes) * 60 + seconds, or -1 unless 0-23, 0-59, 0-59.
 int32_t HmsToSeconds(uint16_t hours, uint16_t minutes, uint16_t seconds);

@@ -10,11 +10,11 @@
 // then saves on entry only the registers it needs itself.
 //
 // DTS_INLINED_INTO_ROUTINE: inlined into the routine, or into the slow
-// path that calls it, across translation units. gcc, optimising the library at link time, inlines everything the
-// flattened routine calls (routines.h), and warns of always_inline on a
-// function not declared inline; clang's flatten inlines only the calls
-// written in the flattened function itself, so under clang alone it says
-// always_inline.
+// path that calls it, across translation units. gcc, optimising the
+// library at link time, inlines everything the flattened routine calls
+// (routines.h), and warns of always_inline on a function not declared
+// inline; clang's flatten inlines only the calls written in the flattened
+// function itself, so under clang alone it says always_inline.
 // DTS_SLOW_PATH: out of line, under both compilers; DTS_RARELY at its
 // call places it apart.
 // DTS_RARE_STEP: a rare step inside a fast path, such as a short field of

@@ -27,8 +27,8 @@ struct DayAndSeconds {
   int32_t secondsOfDay;
 };
 
-// The values the functions take from the fields as read.
-DTS_INLINED_INTO_ROUTINE inline int32_t ClockSeconds(const FixedFieldValues& fields) {
+// The values the slow paths take from the fields as read.
+inline int32_t ClockSeconds(const FixedFieldValues& fields) {
   return FieldsToSeconds(fields[kHours], fields[kMinutes], fields[kSeconds]);
 }
 // The date of the date part's values, or of the whole layout's.
@@ -136,12 +136,11 @@ template <typename Give = AsItIs> auto TextToHundredths(const char16_t* text, Gi
 }
 
 // DTSToDateTimeW: the DayNumber of the fixed fields at 0, 5 and 8 and the
-// SecondsOfDay of those at 11, 14 and 17; either may be -1. Every field of
-// a text that holds units 0 to 18 with digits in all fourteen units of
-// the six fields reads as the plain decimal value of its digits
-// (fixed_fields.h), so where ReadDateAndClock takes such a text and its
-// date is common, it is read as a whole; every other text is read as a
-// declined one.
+// SecondsOfDay of those at 11, 14 and 17; either may be -1. A text with
+// digits in all six fields reads as their plain decimal values
+// (ReadFixedFields, fixed_fields.cpp), so where ReadDateAndClock takes a
+// text and its date is common, it is read as a whole; every other text is
+// read as a declined one.
 template <typename Give = AsItIs> auto TextToDateTime(const char16_t* text, Give give = {}) {
   return ReadPartOrScan<ReadDateAndClock, GiveDateAndClock<Give>, TakeDeclinedFields<DateAndClock, kYear>,
                         DateAndClockValues>(text, give);

@@ -173,6 +173,11 @@ constexpr uint16_t kNotTheTerminator = 0xFFFE;
 // The mask bits of _mm_movemask_epi8 for all sixteen bytes of a vector.
 constexpr int kEveryByte = 0xFFFF;
 
+// 10 to the power `exponent`.
+constexpr int16_t PowerOfTen(std::size_t exponent) {
+  return static_cast<int16_t>(exponent == 0 ? 1 : 10 * PowerOfTen(exponent - 1));
+}
+
 // The largest digit a unit of a field may hold: 9, but for the first
 // digit of a clock field in the clocked layout, that of the field's last
 // valid value.
@@ -181,11 +186,7 @@ constexpr uint16_t DigitLimit(Layout layout, std::size_t unit) {
   if (layout != Layout::kClocked || field < kHours || unit != kFieldPlaces[field].start) {
     return 9;
   }
-  uint16_t last = kLastOfClockField[field - kHours];
-  for (std::size_t place = 1; place < kFieldPlaces[field].width; ++place) {
-    last = static_cast<uint16_t>(last / 10);
-  }
-  return last;
+  return static_cast<uint16_t>(kLastOfClockField[field - kHours] / PowerOfTen(kFieldPlaces[field].width - 1));
 }
 
 constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
@@ -208,11 +209,6 @@ constexpr LanePattern PatternOf(Layout layout, std::size_t load) {
     }
   }
   return pattern;
-}
-
-// 10 to the power `exponent`.
-constexpr int16_t PowerOfTen(std::size_t exponent) {
-  return static_cast<int16_t>(exponent == 0 ? 1 : 10 * PowerOfTen(exponent - 1));
 }
 
 // Step-2 lane `lane` of load `load` holds the units from LaneFirst on.
@@ -385,9 +381,12 @@ void TakeFields(const LayoutSums<kLayout>& sums, Fields& fields, std::index_sequ
 // The sums of a layout read in its loads where they stay in the page;
 // false where they would leave it or a unit exceeds its limit.
 template <Layout kLayout> bool ReadLayoutSums(const char16_t* text, LayoutSums<kLayout>& sums) {
-  return !DTS_RARELY(!LoadsStayInPage(text, UnitsOf(kLayout))) &&
-         !DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
-                                        std::make_index_sequence<VectorsOf(kLayout)>()));
+  if (DTS_RARELY(!LoadsStayInPage(text, UnitsOf(kLayout))) ||
+      DTS_RARELY(!ReadSums<kLayout>(text, sums, std::make_index_sequence<LoadsOf(kLayout)>(),
+                                    std::make_index_sequence<VectorsOf(kLayout)>()))) {
+    return false;
+  }
+  return true;
 }
 
 // A layout read in its loads where they stay in the page, else not taken.
@@ -430,9 +429,6 @@ constexpr bool LastValuesEndInNine() {
   return nines;
 }
 static_assert(LastValuesEndInNine(), "a minute or second field's first digit decides it");
-constexpr int32_t kLastSecondOfDay = kLastOfClockField[0] * kSecondsOfClockUnit[0] +
-                                     kLastOfClockField[1] * kSecondsOfClockUnit[1] +
-                                     kLastOfClockField[2] * kSecondsOfClockUnit[2];
 
 constexpr std::size_t ClockLoadOf() {
   std::size_t load = 0;

@@ -43,44 +43,6 @@ TEST(CalendarTest, ReferenceDates) {
   }
 }
 
-// A common date, a valid date of a year from 1 to 32767 but 1582, is
-// taken with the number every date gets; every other date, valid or not,
-// and every field beyond 16 bits, is left to UncommonDayNumber, which
-// gives every date its number.
-TEST(CalendarTest, CommonDatesAloneAreTakenInline) {
-  static constexpr int32_t kCommonLengths[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const auto leap = [](int32_t year) {
-    return year % 4 == 0 && (year < 1582 || year % 100 != 0 || year % 400 == 0);
-  };
-  for (int32_t year = -4720; year <= 32767 + 3; ++year) {
-    for (int32_t month = -1; month <= 14; ++month) {
-      for (int32_t day = -1; day <= 33; ++day) {
-        const bool common = year >= 1 && year <= 32767 && year != 1582 && month >= 1 && month <= 12 &&
-                            day >= 1 && day <= kCommonLengths[month] + (month == 2 && leap(year) ? 1 : 0);
-        const auto y = static_cast<int16_t>(year);
-        const auto m = static_cast<uint16_t>(month);
-        const auto d = static_cast<uint16_t>(day);
-        const int32_t expected = CheckedYmdToDayNumber(y, m, d);
-        int32_t dayNumber = -7;
-        const bool taken = CommonDayNumber(year, month, day, dayNumber);
-        if (taken != common || (taken && dayNumber != expected) || (!taken && dayNumber != -7) ||
-            UncommonDayNumber(y, m, d) != expected) {
-          FAIL() << year << "-" << month << "-" << day << ": taken " << taken << " as " << dayNumber
-                 << ", uncommon " << UncommonDayNumber(y, m, d) << ", expected " << expected;
-        }
-      }
-    }
-  }
-  static constexpr int32_t kBeyond16Bits[][3] = {
-      {65536 + 2004, 2, 28}, {2004, 65536 + 2, 28}, {2004, 2, 65536 + 28}};
-  for (const auto& fields : kBeyond16Bits) {
-    int32_t dayNumber = -7;
-    EXPECT_EQ(CommonDayNumber(fields[0], fields[1], fields[2], dayNumber), false)
-        << fields[0] << "-" << fields[1];
-    EXPECT_EQ(dayNumber, -7);
-  }
-}
-
 struct TimeCase {
   uint16_t hours;
   uint16_t minutes;
@@ -193,6 +155,40 @@ bool ReferenceLeap(int year) {
 int ReferenceMonthLength(int year, int month) {
   static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return kLengths[month - 1] + (month == 2 && ReferenceLeap(year) ? 1 : 0);
+}
+
+// A common date, a valid date of a year from 1 to 32767 but 1582, is
+// taken with the number every date gets; every other date, valid or not,
+// and every field beyond 16 bits, is left to UncommonDayNumber, which
+// gives every date its number.
+TEST(CalendarTest, CommonDatesAloneAreTakenInline) {
+  for (int32_t year = -4720; year <= 32767 + 3; ++year) {
+    for (int32_t month = -1; month <= 14; ++month) {
+      for (int32_t day = -1; day <= 33; ++day) {
+        const bool common = year >= 1 && year <= 32767 && year != 1582 && month >= 1 && month <= 12 &&
+                            day >= 1 && day <= ReferenceMonthLength(year, month);
+        const auto y = static_cast<int16_t>(year);
+        const auto m = static_cast<uint16_t>(month);
+        const auto d = static_cast<uint16_t>(day);
+        const int32_t expected = CheckedYmdToDayNumber(y, m, d);
+        int32_t dayNumber = -7;
+        const bool taken = CommonDayNumber(year, month, day, dayNumber);
+        if (taken != common || (taken && dayNumber != expected) || (!taken && dayNumber != -7) ||
+            UncommonDayNumber(y, m, d) != expected) {
+          FAIL() << year << "-" << month << "-" << day << ": taken " << taken << " as " << dayNumber
+                 << ", uncommon " << UncommonDayNumber(y, m, d) << ", expected " << expected;
+        }
+      }
+    }
+  }
+  static constexpr int32_t kBeyond16Bits[][3] = {
+      {65536 + 2004, 2, 28}, {2004, 65536 + 2, 28}, {2004, 2, 65536 + 28}};
+  for (const auto& fields : kBeyond16Bits) {
+    int32_t dayNumber = -7;
+    EXPECT_EQ(CommonDayNumber(fields[0], fields[1], fields[2], dayNumber), false)
+        << fields[0] << "-" << fields[1];
+    EXPECT_EQ(dayNumber, -7);
+  }
 }
 
 // Walks every accepted date from 1 January -4713 to 31 December 32767 and
